@@ -1,0 +1,5 @@
+#include "core/library.h"
+
+namespace textsubs {
+const char DEFAULT_FONT_NAME[] = "___Default__";
+}

@@ -1,0 +1,110 @@
+// Handle lifecycle: open, close, and the profile, frame-rate and header queries.
+#include "core/library.h"
+#include "index/timing_index.h"
+
+using namespace textsubs;
+
+namespace {
+
+void store_profile(textsubs_context *h, ZNfile file, const textsubs_profile *profile)
+{
+    h->file = file;
+    h->format = profile->format;
+    h->encoding = profile->encoding;
+    h->frame_rate_num = profile->frame_rate_num;
+    h->frame_rate_den = profile->frame_rate_den;
+}
+
+// Counts the entries, allocates the index at that size and fills it.
+ZNstatus build_index(textsubs_context *h)
+{
+    ZNstatus st = build_timing_index(h, &h->index_capacity);
+    if (st != ZN_OK || h->index_capacity == 0)
+        return st;
+    const uint64_t bytes = uint64_t(h->index_capacity) * sizeof(textsubs_index_entry);
+    if (bytes > UINT32_MAX) {
+        h->index_capacity = 0;
+        return ZN_ERROR;
+    }
+    h->index = static_cast<textsubs_index_entry *>(ZNMalloc(uint32_t(bytes)));
+    if (!h->index) {
+        h->index_capacity = 0;
+        return ZN_ERROR;
+    }
+    return build_timing_index(h, nullptr);
+}
+
+} // namespace
+
+extern "C" {
+
+TEXTSUBS_API ZNstatus zntextsubs_open(ZNfile file, const textsubs_profile *profile, textsubs_context **handle_out)
+{
+    if (!profile || !handle_out)
+        return ZN_BAD_ARGUMENT;
+    textsubs_context *h = static_cast<textsubs_context *>(ZNMalloc(sizeof(textsubs_context)));
+    *handle_out = h;
+    if (!h)
+        return ZN_OUT_OF_MEMORY;
+    Default_style.font_name = DEFAULT_FONT_NAME;
+    ZNMemset(h, 0, sizeof *h);
+    store_profile(h, file, profile);
+    h->base_style = Default_style;
+    init_ssa(h);
+    init_smi(h);
+    if (!file)
+        return ZN_OK;
+    (void)zntextsubs_parse_header(h, nullptr, 0); // a bad header does not fail the open
+    return build_index(h);
+}
+
+TEXTSUBS_API ZNstatus zntextsubs_close(textsubs_context *handle)
+{
+    if (!handle)
+        return ZN_BAD_ARGUMENT;
+    for (uint32_t i = 0; i < handle->header.font_count && i < TEXTSUBS_MAX_FONTS; i++) {
+        if (handle->header.fonts[i].data)
+            ZNFree(handle->header.fonts[i].data);
+    }
+    if (handle->index)
+        ZNFree(handle->index);
+    ZNFree(handle);
+    return ZN_OK;
+}
+
+TEXTSUBS_API ZNstatus zntextsubs_get_profile(textsubs_context *handle, textsubs_profile *profile_out)
+{
+    if (!handle || !profile_out)
+        return ZN_BAD_ARGUMENT;
+    profile_out->format = handle->format;
+    profile_out->encoding = handle->encoding;
+    profile_out->frame_rate_num = handle->frame_rate_num;
+    profile_out->frame_rate_den = handle->frame_rate_den;
+    return ZN_OK;
+}
+
+TEXTSUBS_API ZNstatus zntextsubs_force_framerate(textsubs_context *handle, uint32_t num, uint32_t den)
+{
+    if (!handle)
+        return ZN_BAD_ARGUMENT;
+    if (handle->format != TEXTSUBS_FORMAT_MICRODVD)
+        return ZN_NOT_APPLICABLE;
+    if (num != 0 && den != 0) {
+        handle->rate_forced = 1;
+        handle->forced_rate_num = num;
+        handle->forced_rate_den = den;
+    } else {
+        handle->rate_forced = 0; // the stored values stay but are unused
+    }
+    return ZN_OK;
+}
+
+TEXTSUBS_API ZNstatus zntextsubs_get_parsed_header(textsubs_context *handle, textsubs_header **header_out)
+{
+    if (!handle || !header_out)
+        return ZN_BAD_ARGUMENT;
+    *header_out = is_substation(handle->format) ? &handle->header : &Default_header;
+    return ZN_OK;
+}
+
+} // extern "C"

@@ -1,0 +1,84 @@
+// SubStation "Dialogue:" lines: Start and End fields found by their event
+// columns, written H:MM:SS.CC.
+#include "index/timing_rules.h"
+
+namespace textsubs {
+
+namespace {
+
+const char DIALOGUE_PREFIX[] = "Dialogue:";
+constexpr uint32_t CLOCK_FIELD_LENGTH = 11; // "0:00:00.00" and one more character
+
+// Offsets in a field of the separators that are cut, and of the numbers.
+const uint32_t CLOCK_SEPARATORS[] = {1, 4, 7, 10};
+constexpr uint32_t HOURS = 0, MINUTES = 2, SECONDS = 5, CENTISECONDS = 8;
+
+uint32_t number_at(const char *field, uint32_t offset)
+{
+    uint32_t v = 0;
+    (void)ZNasciiToUInt32(field + offset, &v);
+    return v;
+}
+
+uint32_t clock_ms(const char *field)
+{
+    return number_at(field, HOURS) * 3600000u + number_at(field, MINUTES) * 60000u +
+           number_at(field, SECONDS) * 1000u + number_at(field, CENTISECONDS) * 10u;
+}
+
+// Finds where the fields of both columns begin by counting commas; false
+// when the line ends before both are known.
+bool locate_fields(char *line, int32_t start_col, int32_t end_col, char **start, char **end)
+{
+    *start = *end = nullptr;
+    int32_t commas = 0;
+    char *cursor = line;
+    while (!*start || !*end) {
+        char *comma = nullptr;
+        if (!ZNFindAsciiCharacter(cursor, ',', &comma))
+            return false;
+        cursor = comma + 1;
+        commas++;
+        if (commas == start_col)
+            *start = cursor;
+        if (commas == end_col)
+            *end = cursor;
+    }
+    return true;
+}
+
+void cut_clock_field(char *field)
+{
+    for (uint32_t offset : CLOCK_SEPARATORS)
+        field[offset] = '\0';
+}
+
+} // namespace
+
+timing_result ssa_timing_line(textsubs_context *h, char *line, uint32_t, timing_match *m)
+{
+    const int32_t start_col = h->event_columns[EVENT_START];
+    const int32_t end_col = h->event_columns[EVENT_END];
+    if (start_col == COLUMN_ABSENT || end_col == COLUMN_ABSENT)
+        return timing_result::fail;
+    if (!ZNNCompareAscii(line, DIALOGUE_PREFIX, literal_length(DIALOGUE_PREFIX)))
+        return timing_result::skip;
+    char *start = nullptr, *end = nullptr;
+    if (!locate_fields(line, start_col, end_col, &start, &end))
+        return timing_result::skip;
+    // Both fields are measured, then both cut, before either is converted.
+    if (ZNasciiLength(start) < CLOCK_FIELD_LENGTH || ZNasciiLength(end) < CLOCK_FIELD_LENGTH)
+        return timing_result::skip;
+    cut_clock_field(start);
+    cut_clock_field(end);
+    m->start_ms = clock_ms(start);
+    m->end_ms = clock_ms(end);
+    const uint32_t timer = h->header.timer;
+    if (timer != 0) {
+        m->start_ms = m->start_ms * 100u / timer;
+        m->end_ms = m->end_ms * 100u / timer;
+    }
+    return timing_result::entry;
+}
+
+} // namespace textsubs

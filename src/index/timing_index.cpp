@@ -1,0 +1,77 @@
+#include "index/timing_index.h"
+
+#include "index/byte_order_mark.h"
+#include "index/timing_rules.h"
+
+namespace textsubs {
+
+namespace {
+
+// Formats whose entry position is where the entry's line begins.
+bool entry_starts_at_line(uint32_t format)
+{
+    return format >= TEXTSUBS_FORMAT_SSA && format <= TEXTSUBS_FORMAT_SAMI;
+}
+
+void store_entry(textsubs_context *h, const timing_match &m, uint64_t line_position)
+{
+    textsubs_index_entry &e = h->index[h->index_count++];
+    e.start_ms = m.start_ms;
+    e.end_ms = m.end_ms;
+    e.file_offset = uint32_t(m.has_position ? m.position : line_position);
+}
+
+} // namespace
+
+ZNstatus build_timing_index(textsubs_context *h, uint32_t *counter)
+{
+    if (!h->file)
+        return ZN_ERROR;
+    ZNstatus st = ZNSeekFile(h->file, 0, 0);
+    if (st != ZN_OK)
+        return st;
+    h->index_position = POSITION_BEFORE_FIRST;
+    h->index_count = 0;
+
+    const bool filling = counter == nullptr;
+    const timing_rule rule = timing_rule_for(h->format);
+    char line[TIMING_LINE_CAPACITY];
+    bool first_line = true;
+    for (;;) {
+        uint64_t line_position = 0;
+        if (filling) {
+            if (h->index_count >= h->index_capacity)
+                break;
+            if (entry_starts_at_line(h->format) && ZNGetCurrentPositionOfFile(h->file, &line_position) != ZN_OK)
+                return ZN_ERROR;
+        }
+        if (ZNReadLineFile(h->file, line, sizeof line) != ZN_OK)
+            break; // end of file or a read error both end the pass
+        char *text = line;
+        if (first_line && starts_with_utf8_bom(line)) {
+            text += UTF8_BOM_LENGTH;
+            line_position += UTF8_BOM_LENGTH;
+        }
+        first_line = false;
+        if (!rule)
+            continue;
+        timing_match m = {};
+        switch (rule(h, text, ZNasciiLength(text), &m)) {
+        case timing_result::fail:
+            return ZN_ERROR;
+        case timing_result::skip:
+            continue;
+        case timing_result::entry:
+            if (filling)
+                store_entry(h, m, line_position);
+            else
+                (*counter)++;
+            break;
+        }
+    }
+    if (filling && is_substation(h->format))
+        sort_timing_index(h->index, h->index_count);
+    return ZN_OK;
+}
+
+} // namespace textsubs

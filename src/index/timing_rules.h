@@ -1,0 +1,46 @@
+// Per-format rules that recognise a timing entry in one line of a file.
+#ifndef TEXTSUBS_INDEX_TIMING_RULES_H
+#define TEXTSUBS_INDEX_TIMING_RULES_H
+
+#include "core/library.h"
+
+namespace textsubs {
+
+// Every timing scan line goes into a buffer of this size.
+constexpr uint32_t TIMING_LINE_CAPACITY = 128;
+
+constexpr uint32_t SAMI_NO_END = 0xFFFFFFFFu;
+
+enum class timing_result {
+    skip,  // not an entry
+    entry, // an entry: times (and for SubRip the position) filled in
+    fail,  // the whole pass fails with ZN_ERROR
+};
+
+struct timing_match {
+    uint32_t start_ms;
+    uint32_t end_ms;
+    bool has_position; // the rule found the entry position itself
+    uint64_t position;
+};
+
+// A rule reads and may cut the line in place; len is its length.
+typedef timing_result (*timing_rule)(textsubs_context *handle, char *line, uint32_t len, timing_match *match);
+
+timing_result srt_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_match *match);
+timing_result ssa_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_match *match);
+timing_result microdvd_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_match *match);
+timing_result sami_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_match *match);
+
+// The rule of a format code, or null for a code that matches no line.
+timing_rule timing_rule_for(uint32_t format);
+
+// The text that starts every SAMI entry, searched without regard to case.
+extern const char SAMI_SYNC_TAG[];
+
+// Sorts SubStation entries by start time, equal starts in file order.
+void sort_timing_index(textsubs_index_entry *entries, uint32_t count);
+
+} // namespace textsubs
+
+#endif

@@ -1,0 +1,12 @@
+/* Compiled as strict C99: the public headers must be plain C. */
+#include "textsubs.h"
+#include "zn_platform.h"
+#include "zn_platform_ref.h"
+
+int header_c99_check(void)
+{
+    textsubs_line line = {0};
+    textsubs_context *handle = 0;
+    (void)handle;
+    return (int)(sizeof line.segments / sizeof line.segments[0]) + (int)sizeof(textsubs_context) * 0;
+}

@@ -1,0 +1,142 @@
+// The reference platform: conversions, text helpers and the line reader.
+#include "support/test_support.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Uint32Case {
+    const char *text;
+    uint32_t value;
+};
+
+TEST(PlatformConversions, UnsignedDecimalReadsTheLeadingNumber)
+{
+    const Uint32Case cases[] = {
+        {"42", 42},          {"  7x", 7},       {"\t12,3", 12}, {"", 0},
+        {"abc", 0},          {"-5", 0},          {"+5", 0},      {"4294967295", 4294967295u},
+        {"99999999999", 4294967295u}, // saturates
+    };
+    for (const Uint32Case &c : cases) {
+        uint32_t v = 123;
+        ZNasciiToUInt32(c.text, &v);
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    uint8_t small = 1;
+    ZNasciiToUInt8("300", &small);
+    EXPECT_EQ(small, 255);
+    uint64_t big = 0;
+    ZNasciiToUInt64(" 18446744073709551615", &big);
+    EXPECT_EQ(big, UINT64_MAX);
+}
+
+TEST(PlatformConversions, SignedHexAndReal)
+{
+    int32_t s = 0;
+    ZNasciiToInt32(" -30)", &s);
+    EXPECT_EQ(s, -30);
+    ZNasciiToInt32("-99999999999", &s);
+    EXPECT_EQ(s, INT32_MIN);
+    ZNasciiToInt32("x", &s);
+    EXPECT_EQ(s, 0);
+
+    uint32_t h = 0;
+    ZNasciiHexToUint32("00FF80&", &h);
+    EXPECT_EQ(h, 0x00FF80u);
+    ZNasciiHexToUint32("123456789", &h); // digits shift in, low 32 bits kept
+    EXPECT_EQ(h, 0x23456789u);
+    ZNasciiHexToUint32("zz", &h);
+    EXPECT_EQ(h, 0u);
+
+    double d = 1;
+    ZNasciiToReal(" 0.5,", &d);
+    EXPECT_DOUBLE_EQ(d, 0.5);
+    ZNasciiToReal("-2", &d);
+    EXPECT_DOUBLE_EQ(d, -2.0);
+}
+
+TEST(PlatformText, CopiesComparesAndSearches)
+{
+    char dst[8];
+    ZNNCopyAscii(dst, "abcdefghij", 7);
+    EXPECT_STREQ(dst, "abcdefg");
+    EXPECT_TRUE(ZNNCompareAsciiCaseInsensitively("FoRmAt: x", "format:", 7));
+    EXPECT_FALSE(ZNNCompareAsciiCaseInsensitively("Form", "format:", 7));
+    char *found = nullptr;
+    EXPECT_EQ(ZNFindAsciiStringCaseInsensitively("ab<sync start=1", "<SYNC Start=", &found), 2);
+    EXPECT_LT(ZNFindAsciiString("abc", "abd", &found), 0);
+    EXPECT_FALSE(ZNFindAsciiCharacter("abc", '\0', &found));
+}
+
+std::vector<std::string> read_all(ZNfile f, uint32_t capacity)
+{
+    std::vector<std::string> lines;
+    std::vector<char> buf(capacity);
+    while (ZNReadLineFile(f, buf.data(), capacity) == ZN_OK)
+        lines.emplace_back(buf.data());
+    return lines;
+}
+
+TEST(PlatformLineReader, SplitsLongLinesKeepsCrAndEndsWithoutFinalLf)
+{
+    testsupport::MemoryFile f("abcdefgh\r\nxy\n\nend");
+    EXPECT_EQ(read_all(f.get(), 4), (std::vector<std::string>{"abc", "def", "gh\r", "xy", "", "end"}));
+}
+
+TEST(PlatformLineReader, LineFillingTheBufferExactlyConsumesItsLf)
+{
+    testsupport::MemoryFile f("abc\ndef\n");
+    EXPECT_EQ(read_all(f.get(), 4), (std::vector<std::string>{"abc", "def"}));
+}
+
+TEST(PlatformLineReader, DropModeSkipsTheRestOfALongLine)
+{
+    zn_faults_reset();
+    zn_platform_set_long_line_mode(ZN_LONG_LINE_DROP);
+    testsupport::MemoryFile f("abcdefgh\nxy\n");
+    EXPECT_EQ(read_all(f.get(), 4), (std::vector<std::string>{"abc", "xy"}));
+    zn_faults_reset();
+}
+
+TEST(PlatformLineReader, RealFileAcrossChunkBoundariesWithSeekAndPosition)
+{
+    // Lines of varied length well past the reader's 64 KiB chunk.
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20000; i++) {
+        std::string line(size_t(i % 23), char('a' + i % 26));
+        expected.push_back(line);
+        text += line + "\n";
+    }
+    std::string path = std::string(TEXTSUBS_TEST_BINARY_DIR) + "/platform_chunks.txt";
+    FILE *fp = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    std::fwrite(text.data(), 1, text.size(), fp);
+    std::fclose(fp);
+
+    ZNfile f = nullptr;
+    ASSERT_EQ(ZNOpenFile(path.c_str(), &f), ZN_OK);
+    EXPECT_EQ(read_all(f, 128), expected);
+    uint64_t pos = 0;
+    EXPECT_EQ(ZNGetCurrentPositionOfFile(f, &pos), ZN_OK);
+    EXPECT_EQ(pos, text.size());
+
+    // Seek back into a far chunk and read one line there.
+    size_t offset = text.find('\n', 100000) + 1;
+    ASSERT_EQ(ZNSeekFile(f, offset, 0), ZN_OK);
+    char buf[64];
+    ASSERT_EQ(ZNReadLineFile(f, buf, sizeof buf), ZN_OK);
+    EXPECT_EQ(std::string(buf), text.substr(offset, text.find('\n', offset) - offset));
+    EXPECT_EQ(ZNGetCurrentPositionOfFile(f, &pos), ZN_OK);
+    EXPECT_EQ(pos, text.find('\n', offset) + 1);
+    EXPECT_EQ(ZNCloseFile(f), ZN_OK);
+
+    ZNfile missing = reinterpret_cast<ZNfile>(1);
+    EXPECT_EQ(ZNOpenFile("/nonexistent/textsubs", &missing), ZN_ERROR);
+    EXPECT_EQ(missing, nullptr);
+    std::remove(path.c_str());
+}
+
+} // namespace
