@@ -1,0 +1,189 @@
+// Command-line options: long options with a value either after '=' or as
+// the next argument, "--" ending the options, and the files.
+#include "options.h"
+
+#include <cstring>
+
+#include "names.h"
+#include "time_text.h"
+
+namespace dump {
+
+namespace {
+
+constexpr uint32_t MAX_RATE_DECIMALS = 6;
+
+bool parse_unsigned(const std::string &text, size_t begin, size_t end, uint64_t limit, uint64_t &value)
+{
+    if (begin >= end)
+        return false;
+    value = 0;
+    for (size_t i = begin; i < end; i++) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + uint64_t(text[i] - '0');
+        if (value > limit)
+            return false;
+    }
+    return true;
+}
+
+enum class option_id { json, raw, format, fps, at, help, version };
+
+struct option_rule {
+    const char *name;
+    option_id id;
+    bool takes_value;
+};
+
+constexpr option_rule OPTION_RULES[] = {
+    {"--json", option_id::json, false},  {"--raw", option_id::raw, false}, {"--format", option_id::format, true},
+    {"--fps", option_id::fps, true},     {"--at", option_id::at, true},    {"--help", option_id::help, false},
+    {"-h", option_id::help, false},      {"--version", option_id::version, false},
+};
+
+const option_rule *find_option(const std::string &name)
+{
+    for (const option_rule &rule : OPTION_RULES) {
+        if (name == rule.name)
+            return &rule;
+    }
+    return nullptr;
+}
+
+// Applies one option with its value; false with error set when the value is bad.
+bool apply(const option_rule &rule, const std::string &value, options &opts, std::string &error)
+{
+    switch (rule.id) {
+    case option_id::json:
+        opts.json = true;
+        return true;
+    case option_id::raw:
+        opts.raw = true;
+        return true;
+    case option_id::format:
+        opts.has_format = format_from_name(value.c_str(), opts.format);
+        if (!opts.has_format)
+            error = "unknown format '" + value + "' (expected srt, ssa, ass, microdvd or sami)";
+        return opts.has_format;
+    case option_id::fps:
+        opts.has_rate = parse_rate(value, opts.rate);
+        if (!opts.has_rate)
+            error = "bad frame rate '" + value + "' (expected e.g. 25, 24000/1001 or 23.976)";
+        return opts.has_rate;
+    case option_id::at:
+        opts.has_at = parse_time(value.c_str(), opts.at_ms);
+        if (!opts.has_at)
+            error = "bad time '" + value + "' (expected milliseconds or H:MM:SS.mmm)";
+        return opts.has_at;
+    case option_id::help:
+    case option_id::version:
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool parse_rate(const std::string &text, frame_rate &rate)
+{
+    const size_t slash = text.find('/');
+    const size_t dot = text.find('.');
+    uint64_t num = 0, den = 1;
+    if (slash != std::string::npos) {
+        if (!parse_unsigned(text, 0, slash, UINT32_MAX, num) ||
+            !parse_unsigned(text, slash + 1, text.size(), UINT32_MAX, den))
+            return false;
+    } else if (dot != std::string::npos) {
+        uint64_t whole = 0, fraction = 0;
+        const size_t decimals = text.size() - dot - 1;
+        if (decimals == 0 || decimals > MAX_RATE_DECIMALS || !parse_unsigned(text, 0, dot, UINT32_MAX, whole) ||
+            !parse_unsigned(text, dot + 1, text.size(), UINT32_MAX, fraction))
+            return false;
+        for (size_t i = 0; i < decimals; i++)
+            den *= 10;
+        num = whole * den + fraction;
+        if (num > UINT32_MAX)
+            return false;
+    } else if (!parse_unsigned(text, 0, text.size(), UINT32_MAX, num)) {
+        return false;
+    }
+    if (num == 0 || den == 0)
+        return false;
+    rate.num = uint32_t(num);
+    rate.den = uint32_t(den);
+    return true;
+}
+
+parse_result parse_options(int argc, char **argv, options &opts, std::string &error)
+{
+    bool options_ended = false;
+    parse_result result = parse_result::run;
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        if (options_ended || arg.empty() || arg[0] != '-' || arg == "-") {
+            opts.files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const option_rule *rule = find_option(name);
+        if (!rule) {
+            error = "unknown option '" + name + "'";
+            return parse_result::usage_error;
+        }
+        std::string value;
+        if (rule->takes_value) {
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                error = "option '" + name + "' needs a value";
+                return parse_result::usage_error;
+            }
+        } else if (equals != std::string::npos) {
+            error = "option '" + name + "' takes no value";
+            return parse_result::usage_error;
+        }
+        if (!apply(*rule, value, opts, error))
+            return parse_result::usage_error;
+        if (rule->id == option_id::help)
+            result = parse_result::help;
+        else if (rule->id == option_id::version && result != parse_result::help)
+            result = parse_result::version;
+    }
+    if (result == parse_result::run && opts.files.empty()) {
+        error = "no subtitle file given";
+        return parse_result::usage_error;
+    }
+    return result;
+}
+
+void print_usage(std::FILE *out)
+{
+    std::fputs("usage: textsubs-dump [OPTION]... FILE...\n"
+               "Opens each subtitle file as a player would and prints its script header and styles\n"
+               "(SubStation), then every entry with its times and its rendered line and runs.\n"
+               "\n"
+               "  --json             JSON Lines: one object for each file, then one for each entry\n"
+               "  --format FORMAT    srt, ssa, ass, microdvd or sami (default: from the file name's\n"
+               "                     extension .srt .ssa .ass .sub .smi .sami)\n"
+               "  --fps RATE         MicroDVD frame rate: 25, 24000/1001 or 23.976 (default: the\n"
+               "                     rate on the file's first line, such as {1}{1}23.976, else 25)\n"
+               "  --at TIME          only the entry that seeking to TIME and reading gives\n"
+               "                     (milliseconds or H:MM:SS.mmm)\n"
+               "  --raw              raw entry text, without rendering\n"
+               "  -h, --help         this help\n"
+               "  --version          the library version\n"
+               "\n"
+               "Exit status: 0 when every file was read, 1 when a file could not be opened or read,\n"
+               "2 for a usage error.\n",
+               out);
+}
+
+} // namespace dump

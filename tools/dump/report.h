@@ -1,0 +1,42 @@
+// What the tool prints, in either of its two forms (text or JSON Lines).
+#ifndef TEXTSUBS_DUMP_REPORT_H
+#define TEXTSUBS_DUMP_REPORT_H
+
+#include <memory>
+#include <string>
+
+#include "options.h"
+#include "source.h"
+#include "textsubs.hpp"
+
+namespace dump {
+
+struct file_info {
+    std::string path;
+    uint32_t format;
+    frame_rate rate;       // MicroDVD only
+    rate_origin origin;    // MicroDVD only
+    const textsubs::Subtitles &subtitles;
+};
+
+struct entry_info {
+    const textsubs::Entry &entry;
+    const textsubs::Line *line; // null with --raw
+    ZNstatus render_status;
+};
+
+class report {
+  public:
+    virtual ~report() = default;
+    virtual void file(const file_info &info) = 0;
+    virtual void entry(const entry_info &info) = 0;
+    // After the entries; with --at, no_entry tells that the index is empty.
+    virtual void end_file(bool no_entry) = 0;
+};
+
+std::unique_ptr<report> make_text_report(std::FILE *out);
+std::unique_ptr<report> make_json_report(std::FILE *out);
+
+} // namespace dump
+
+#endif
