@@ -1,0 +1,31 @@
+# Installation: the shared library with its SONAME, the public headers (the
+# C API, the platform declarations a host implements, the reference
+# platform's extras and the C++ layer), the reference platform, a CMake
+# package (find_package(textsubs): textsubs::textsubs, textsubs::platform)
+# and pkg-config files (textsubs, textsubs-platform).
+include(CMakePackageConfigHelpers)
+
+set(TEXTSUBS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/textsubs)
+
+set_target_properties(textsubs_platform PROPERTIES EXPORT_NAME platform)
+install(TARGETS textsubs textsubs_platform EXPORT textsubsTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES include/textsubs.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT textsubsTargets NAMESPACE textsubs:: DESTINATION ${TEXTSUBS_CMAKE_DIR})
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/textsubsConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/textsubsConfig.cmake INSTALL_DESTINATION ${TEXTSUBS_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/textsubsConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/textsubsConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/textsubsConfigVersion.cmake
+  DESTINATION ${TEXTSUBS_CMAKE_DIR})
+
+# The .pc files find the prefix from their own place, so that the tree
+# works wherever it is installed (cmake --install --prefix DIR).
+file(RELATIVE_PATH TEXTSUBS_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" TEXTSUBS_PC_TO_PREFIX "${TEXTSUBS_PC_TO_PREFIX}")
+foreach(pc IN ITEMS textsubs textsubs-platform)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

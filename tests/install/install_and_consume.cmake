@@ -1,0 +1,82 @@
+# Run by CTest (see CMakeLists.txt): install, check the installed tree, then
+# build and run the consumer through the CMake package and through pkg-config.
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${rc}):\n${out}\n${err}")
+  endif()
+  set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect_consumer_output what)
+  if(NOT run_output MATCHES "3 entries\nfirst: Hello, world! \\(3 runs\\)\n")
+    message(FATAL_ERROR "${what} printed:\n${run_output}")
+  endif()
+endfunction()
+
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+set(expected
+  ${LIBDIR}/libtextsubs.so ${LIBDIR}/libtextsubs.so.${SOVERSION}
+  ${LIBDIR}/libtextsubs_platform.so ${LIBDIR}/libtextsubs_platform.so.${SOVERSION}
+  include/textsubs.h include/textsubs.hpp include/zn_platform.h include/zn_platform_ref.h
+  ${LIBDIR}/cmake/textsubs/textsubsConfig.cmake ${LIBDIR}/cmake/textsubs/textsubsConfigVersion.cmake
+  ${LIBDIR}/pkgconfig/textsubs.pc ${LIBDIR}/pkgconfig/textsubs-platform.pc)
+if(WITH_TOOL)
+  list(APPEND expected bin/textsubs-dump)
+endif()
+foreach(file IN LISTS expected)
+  if(NOT EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+# Hosts load the library by its versioned name.
+run("objdump" ${OBJDUMP} -p ${prefix}/${LIBDIR}/libtextsubs.so)
+if(NOT run_output MATCHES "SONAME +libtextsubs[.]so[.]${SOVERSION}\n")
+  message(FATAL_ERROR "libtextsubs.so has no SONAME libtextsubs.so.${SOVERSION}")
+endif()
+# The test build of the platform and the internal archive stay out.
+file(GLOB_RECURSE archives ${prefix}/*.a)
+if(archives)
+  message(FATAL_ERROR "static archives installed: ${archives}")
+endif()
+
+# 1. The CMake package.
+run("consumer configure" ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/cmake-build
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+    "-DCMAKE_C_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
+run("consumer build" ${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-build)
+run("C consumer (CMake package)" ${WORK_DIR}/cmake-build/consumer_c ${SAMPLE})
+expect_consumer_output("C consumer (CMake package)")
+run("C++ consumer (CMake package)" ${WORK_DIR}/cmake-build/consumer_cpp ${SAMPLE})
+expect_consumer_output("C++ consumer (CMake package)")
+
+# 2. pkg-config.
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+run("pkg-config" ${PKG_CONFIG} --cflags --libs textsubs textsubs-platform)
+string(STRIP "${run_output}" pc_flags)
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+separate_arguments(extra UNIX_COMMAND "${EXTRA_FLAGS}")
+# The .pc files place the prefix relative to themselves.
+list(FILTER pc_flags INCLUDE REGEX "^-I")
+string(REGEX REPLACE "^-I" "" pc_include "${pc_flags}")
+if(NOT EXISTS "${pc_include}/textsubs.h")
+  message(FATAL_ERROR "pkg-config's include directory has no textsubs.h: ${pc_include}")
+endif()
+run("pkg-config" ${PKG_CONFIG} --cflags --libs textsubs textsubs-platform)
+string(STRIP "${run_output}" pc_flags)
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+run("C consumer build (pkg-config)" ${C_COMPILER} -std=c99 ${extra} ${CONSUMER_DIR}/consumer.c ${pc_flags}
+    -Wl,-rpath,${prefix}/${LIBDIR} -o ${WORK_DIR}/consumer_pc)
+run("C consumer (pkg-config)" ${WORK_DIR}/consumer_pc ${SAMPLE})
+expect_consumer_output("C consumer (pkg-config)")
+
+# 3. The installed tool finds its libraries from where it is.
+if(WITH_TOOL)
+  run("installed textsubs-dump" ${prefix}/bin/textsubs-dump ${SAMPLE})
+  if(NOT run_output MATCHES "sample.srt: srt, 3 entries")
+    message(FATAL_ERROR "installed textsubs-dump printed:\n${run_output}")
+  endif()
+endif()
