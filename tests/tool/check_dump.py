@@ -3,6 +3,8 @@
 
     check_dump.py TOOL CASE [ARG...]
 
+TOOL is the command that runs the tool, split like a shell line.
+
 Cases: sample FILE (text and JSON output of a bundled sample), rate, at,
 raw, escaping, hostile, several, error NAME. Exits non-zero with a message
 on the first failed check.
@@ -11,6 +13,7 @@ import json
 import os
 import random
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -369,7 +372,7 @@ CASES = {"sample": case_sample, "rate": case_rate, "at": case_at, "raw": case_ra
 def main():
     if len(sys.argv) < 3 or sys.argv[2] not in CASES:
         sys.exit(__doc__)
-    TOOL.extend(sys.argv[1].split(";"))
+    TOOL.extend(shlex.split(sys.argv[1]))
     try:
         CASES[sys.argv[2]](*sys.argv[3:])
     except Failure as failure:
