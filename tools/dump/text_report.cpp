@@ -62,6 +62,8 @@ class text_report : public report {
     void file(const file_info &info) override
     {
         const textsubs::Subtitles &subs = info.subtitles;
+        if (files_++)
+            print("\n");
         print("%s: %s, %u entries\n", info.path.c_str(), format_name(info.format), unsigned(subs.entry_count()));
         if (info.format == TEXTSUBS_FORMAT_MICRODVD)
             print_rate(info);
@@ -194,6 +196,7 @@ class text_report : public report {
     }
 
     std::FILE *out_;
+    unsigned files_ = 0;
 };
 
 } // namespace
