@@ -1,16 +1,24 @@
-// [Script Info] keys: matching, value offsets, conversions and the key table.
+// The header scanner (sections, comments, memory-mode lines, passes, format
+// dispatch) and the [Script Info] keys with their value offsets and
+// conversions.
 #include "support/script_header.h"
 
+#include <cstring>
 #include <string>
 
 #include "ssa/script_info.h"
 
 using testsupport::LibraryTest;
+using testsupport::OpenedFile;
 using testsupport::ParsedHeader;
 
 namespace {
 
 class ScriptInfoKeys : public LibraryTest {};
+class HeaderScanner : public LibraryTest {};
+
+constexpr uint32_t EVENT_START_SLOT = 1;
+constexpr uint32_t EVENT_END_SLOT = 2;
 
 template <char (textsubs_header::*Field)[TEXTSUBS_TEXT_FIELD_SIZE]> std::string text_of(const textsubs_header &h)
 {
@@ -116,6 +124,230 @@ TEST_F(ScriptInfoKeys, TheKeyTableHasNoKeyThatShadowsAnother)
             EXPECT_FALSE(ZNNCompareAsciiCaseInsensitively(other.key, key.key, key.length))
                 << key.key << " is a prefix of " << other.key;
         }
+    }
+}
+
+// ---- The scanner ----
+
+TEST_F(HeaderScanner, SectionsFollowTheHeadingTailsInTheirTestOrder)
+{
+    ParsedHeader p("Title: before any heading\n"
+                   "[Script Info]\nTitle: info\n"
+                   "[Custom Data]\nPlayResX: 320\n"           // unknown heading: still [Script Info]
+                   "[V4+ Styles]\nFormat: Name, Fontname\n"
+                   "Style: Info], Arial, 20\n"                 // a heading, not a style
+                   "PlayResY: 240\n"
+                   "[Graphics]\nWrapStyle: 2\n"                // graphics lines are ignored
+                   "[Events] and [V4 Styles]\nFormat: Name, Start, End\n");
+    ASSERT_EQ(p.status(), ZN_OK);
+    const textsubs_header &h = p.header();
+    EXPECT_STREQ(h.title, "info");
+    EXPECT_EQ(h.play_res_x, 320u);
+    EXPECT_EQ(h.play_res_y, 240u);
+    EXPECT_EQ(h.wrap_style, 0u);
+    EXPECT_EQ(p->style_count, 0u);
+    // "Events]" is tested before "Styles]": the last Format line is an events one.
+    EXPECT_EQ(p->event_columns[EVENT_START_SLOT], 1);
+    EXPECT_EQ(p->style_columns[0], 0) << "the styles Format line before is kept";
+}
+
+TEST_F(HeaderScanner, CommentsExceptInFontsAndGraphics)
+{
+    ParsedHeader p("[Script Info]\n; Title: X\n; [Events]\nTitle: kept\n"
+                   "[Graphics]\n; [Script Info]\nTitle: after graphics\n");
+    EXPECT_STREQ(p.header().title, "after graphics")
+        << "a ';' line switches the section in [Graphics] but not in [Script Info]";
+    ParsedHeader fonts("[Fonts]\n;fontname: x\nfontname: y\n;data\n");
+    ASSERT_EQ(fonts->font_count, 1u);
+    EXPECT_EQ(fonts->font_lines[0].first_line, 3);
+    EXPECT_EQ(fonts->font_lines[0].line_count, 1);
+}
+
+TEST_F(HeaderScanner, LineEndsOfEveryKindGiveTheSameHeader)
+{
+    const std::string lf = "[Script Info]\nTitle: T\nPlayResY: 480\n[V4+ Styles]\nFormat: Name, Fontname\n"
+                           "Style: Default,Arial\n[Events]\nFormat: Layer, Start, End, Text\n";
+    std::string crlf, cr;
+    for (char c : lf) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        cr += c == '\n' ? '\r' : c;
+    }
+    for (const std::string &text : {lf, crlf, cr}) {
+        ParsedHeader p(text);
+        EXPECT_STREQ(p.header().title, "T");
+        EXPECT_EQ(p.header().play_res_y, 480u);
+        ASSERT_EQ(p->style_count, 1u);
+        EXPECT_STREQ(p->styles[0].font_name, "Arial");
+        EXPECT_EQ(p->default_style_index, 0);
+        EXPECT_EQ(p->event_columns[EVENT_END_SLOT], 2);
+    }
+}
+
+TEST_F(HeaderScanner, MemoryLinesPreferAnyLaterCrToANearerLf)
+{
+    // The second line reaches to the CR and holds a LF; the last line has no
+    // CR after it and ends at its LF.
+    ParsedHeader p("[Script Info]\r\nTitle: a\nPlayResY: 5\r\nPlayResX: 7\n");
+    EXPECT_STREQ(p.header().title, "a\nPlayResY: 5");
+    EXPECT_EQ(p.header().play_res_y, 0u);
+    EXPECT_EQ(p.header().play_res_x, 7u);
+
+    // In a LF-only buffer the LF after a line end goes with it: the empty
+    // line is not delivered, so the font line is line 3, not 4.
+    ParsedHeader lf("[Fonts]\nfontname: a\n\n11\n");
+    EXPECT_EQ(lf->font_lines[0].line_count, 1);
+    ParsedHeader crlf("[Fonts]\r\nfontname: a\r\n\r\n11\r\n");
+    EXPECT_EQ(crlf->font_lines[0].line_count, 2);
+}
+
+TEST_F(HeaderScanner, ALastLineWithoutLineEndIsNotParsed)
+{
+    ParsedHeader p("[Script Info]\nPlayResX: 1\nTitle: unterminated");
+    EXPECT_EQ(p.header().play_res_x, 1u);
+    EXPECT_STREQ(p.header().title, "");
+    ParsedHeader empty("");
+    EXPECT_EQ(empty.status(), ZN_OK);
+}
+
+TEST_F(HeaderScanner, TheSearchForALineEndStopsAtTheByteCount)
+{
+    // The bytes after the count hold a line end that must not be used.
+    const std::string text = "[Script Info]\nTitle: cut\nPlayResX: 9\n";
+    const uint32_t count = uint32_t(text.find("\nPlayResX"));
+    ParsedHeader p("");
+    ASSERT_EQ(zntextsubs_parse_header(p.handle(), text.data(), count), ZN_OK);
+    EXPECT_STREQ(p.header().title, "");
+    ASSERT_EQ(zntextsubs_parse_header(p.handle(), text.data(), count + 1), ZN_OK);
+    EXPECT_STREQ(p.header().title, "cut");
+    EXPECT_EQ(p.header().play_res_x, 0u);
+}
+
+TEST_F(HeaderScanner, MemoryLinesOf512CharactersOrMoreAreSkippedAndCounted)
+{
+    const auto padded = [](const std::string &line, size_t length) { return line + std::string(length - line.size(), ' '); };
+    ParsedHeader p("[Script Info]\n" + padded("PlayResX: 5", 511) + "\n" + padded("PlayResY: 6", 512) + "\n" +
+                   std::string(600, 'x') + "\nTimer: 7\n");
+    EXPECT_EQ(p.header().play_res_x, 5u) << "511 characters fit";
+    EXPECT_EQ(p.header().play_res_y, 0u) << "512 do not";
+    EXPECT_EQ(p.header().timer, 7u) << "the lines after a skipped one are read";
+
+    // Skipped lines still count: the font line is line 4 (CRLF: the LF is
+    // taken with the CR).
+    ParsedHeader fonts("[Fonts]\r\n" + std::string(512, 'x') + "\r\n" + std::string(2000, 'y') + "\r\nfontname: f\r\n11\r\n");
+    ASSERT_EQ(fonts->font_count, 1u);
+    EXPECT_EQ(fonts->font_lines[0].first_line, 4);
+    EXPECT_EQ(fonts->font_lines[0].line_count, 1);
+    EXPECT_EQ(fonts.header().fonts[0].size, 1u);
+}
+
+TEST_F(HeaderScanner, LineNumbersCountEveryLineFromOne)
+{
+    OpenedFile f(TEXTSUBS_FORMAT_SSA, "fontname: outside\n; comment\n[Fonts]\nfontname: first\n");
+    ASSERT_EQ(f.status(), ZN_ERROR) << "no event columns: the index fails, the header is read";
+    ASSERT_EQ(f->font_count, 1u);
+    EXPECT_EQ(f->font_lines[0].first_line, 4);
+    ParsedHeader p("[Fonts]\nfontname: x\n");
+    EXPECT_EQ(p->font_lines[0].first_line, 2);
+}
+
+TEST_F(HeaderScanner, DispatchByFormat)
+{
+    const std::string script = "[Script Info]\nTitle: t\n[Fonts]\nfontname: a\n11\n";
+    for (uint32_t format : {TEXTSUBS_FORMAT_SRT, TEXTSUBS_FORMAT_MICRODVD, 99u}) {
+        ParsedHeader p(script, format);
+        EXPECT_EQ(p.status(), ZN_OK) << format;
+        EXPECT_STREQ(p.header().title, "") << format;
+        EXPECT_EQ(p->font_count, 0u) << format;
+    }
+    ParsedHeader sami(script, TEXTSUBS_FORMAT_SAMI);
+    EXPECT_EQ(sami.status(), ZN_OK);
+    EXPECT_EQ(0, std::memcmp(&sami.header(), &Default_header, sizeof(textsubs_header)));
+
+    ParsedHeader ssa(script, TEXTSUBS_FORMAT_SSA);
+    EXPECT_STREQ(ssa.header().title, "t");
+    EXPECT_EQ(ssa.header().font_count, 1u);
+
+    // Without a buffer and without a file nothing is read, for any format.
+    for (uint32_t format : {TEXTSUBS_FORMAT_SSA, TEXTSUBS_FORMAT_SAMI}) {
+        textsubs_profile profile = {format, 0, 0, 0};
+        textsubs_context *h = nullptr;
+        ASSERT_EQ(zntextsubs_open(nullptr, &profile, &h), ZN_OK);
+        EXPECT_EQ(zntextsubs_parse_header(h, nullptr, 0), ZN_OK);
+        EXPECT_EQ(h->header.wrap_style, 0u) << "the SAMI header is not copied without a source";
+        EXPECT_EQ(parse_ssa_header(h, nullptr, 0, 0), ZN_OK);
+        zntextsubs_close(h);
+    }
+    EXPECT_EQ(parse_ssa_header(nullptr, "x\n", 2, 0), ZN_BAD_ARGUMENT);
+}
+
+TEST_F(HeaderScanner, AFurtherParseKeepsEarlierFieldsAndAppendsStyles)
+{
+    OpenedFile f(TEXTSUBS_FORMAT_ASS, "[Script Info]\nTitle: from the file\nPlayResX: 640\nScriptType: v4.00+\n"
+                                      "[V4+ Styles]\nFormat: Name, Fontname, Alignment\nStyle: Default,A,7\n"
+                                      "[Events]\nFormat: Layer, Start, End, Style, Text\n");
+    ASSERT_EQ(f.status(), ZN_OK);
+    // A buffer is read although the handle has a file. It names no Format
+    // line of its own in the styles section, so its style is not read.
+    const std::string more = "[Script Info]\nTitle: from memory\nPlayResY: 360\n[V4+ Styles]\nStyle: Lost,B,1\n"
+                             "[V4+ Styles]\nFormat: Fontname, Name\nStyle: C,Second\n[Events]\nFormat: Text, Start\n";
+    ASSERT_EQ(zntextsubs_parse_header(f.handle(), more.data(), uint32_t(more.size())), ZN_OK);
+    const textsubs_header &h = f->header;
+    EXPECT_STREQ(h.title, "from memory");
+    EXPECT_EQ(h.play_res_x, 640u);
+    EXPECT_EQ(h.play_res_y, 360u);
+    EXPECT_EQ(h.script_version, 1);
+    ASSERT_EQ(f->style_count, 2u);
+    EXPECT_STREQ(f->styles[1].name, "Second");
+    EXPECT_STREQ(f->styles[1].font_name, "C");
+    EXPECT_EQ(f->styles[1].halign, ALIGN_CENTER) << "the Alignment slot stayed at 2, past the two values";
+    EXPECT_EQ(f->default_style_index, 0);
+    EXPECT_EQ(f->event_columns[EVENT_START_SLOT], 1);
+    EXPECT_EQ(f->event_columns[EVENT_END_SLOT], 2) << "kept from the file";
+    EXPECT_EQ(f->event_columns[9], 0);
+}
+
+TEST_F(HeaderScanner, FileFailures)
+{
+    const std::string script = "[Script Info]\nTitle: t\nPlayResX: 4\n[Events]\nFormat: Layer, Start, End\n"
+                               "[Fonts]\nfontname: a\n11\n";
+    OpenedFile f(TEXTSUBS_FORMAT_ASS, script);
+    ASSERT_EQ(f.status(), ZN_OK);
+    ASSERT_EQ(f->header.font_count, 1u);
+
+    // The main pass's seek: its status comes back, the font pass does not run.
+    ZNMemset(f->header.title, 0, TEXTSUBS_TEXT_FIELD_SIZE);
+    zn_faults_reset();
+    zn_fault_fail_nth(ZN_FAULT_SEEK, 1, ZN_ERROR, 0);
+    EXPECT_EQ(zntextsubs_parse_header(f.handle(), nullptr, 0), ZN_ERROR);
+    EXPECT_EQ(zn_fault_calls(ZN_FAULT_SEEK), 1u);
+    EXPECT_STREQ(f->header.title, "");
+    EXPECT_EQ(f->font_count, 1u);
+
+    // The font pass's seek: the fonts of the earlier pass stay until one runs.
+    zn_faults_reset();
+    zn_fault_fail_nth(ZN_FAULT_SEEK, 2, 77, 0);
+    EXPECT_EQ(zntextsubs_parse_header(f.handle(), nullptr, 0), 77u);
+    EXPECT_STREQ(f->header.title, "t");
+    ASSERT_EQ(f->header.font_count, 1u);
+    EXPECT_NE(f->header.fonts[0].data, nullptr);
+
+    // A failed read ends the scan with what was read so far.
+    zn_faults_reset();
+    f->header.play_res_x = 0;
+    zn_fault_fail_nth(ZN_FAULT_READ_LINE, 3, ZN_ERROR, 0);
+    EXPECT_EQ(zntextsubs_parse_header(f.handle(), nullptr, 0), ZN_OK);
+    EXPECT_EQ(f->header.play_res_x, 0u);
+    EXPECT_EQ(f->font_count, 0u);
+}
+
+TEST_F(HeaderScanner, FileLinesLongerThanTheBufferAreReadAsThePlatformDeliversThem)
+{
+    const std::string script = "[Script Info]\nTitle: " + std::string(600, 'a') + "PlayResX: 3\nPlayResY: 4\n";
+    for (zn_long_line_mode mode : {ZN_LONG_LINE_SPLIT, ZN_LONG_LINE_DROP}) {
+        zn_platform_set_long_line_mode(mode);
+        OpenedFile f(TEXTSUBS_FORMAT_ASS, script);
+        EXPECT_EQ(std::string(f->header.title), std::string(63, 'a'));
+        EXPECT_EQ(f->header.play_res_y, 4u);
     }
 }
 
