@@ -30,31 +30,8 @@ Bytes decode(const std::string &line, uint32_t capacity = 1024)
 
 Bytes bytes_of(const std::string &text) { return Bytes(text.begin(), text.end()); }
 
-// The encoder the decoder reads: six bits per character from 33 up, three
-// bytes per four characters, a last one or two bytes as two or three.
-std::string encode(const Bytes &data)
-{
-    std::string out;
-    for (size_t i = 0; i < data.size(); i += 3) {
-        const size_t n = std::min<size_t>(3, data.size() - i);
-        uint32_t v = 0;
-        for (size_t j = 0; j < 3; j++)
-            v = (v << 8) | (j < n ? data[i + j] : 0);
-        for (size_t j = 0; j < n + 1; j++)
-            out += char(((v >> (18 - 6 * j)) & 0x3F) + 33);
-    }
-    return out;
-}
-
-// Data lines of at most 80 characters, each ended by CRLF.
-std::string font_lines(const Bytes &data)
-{
-    const std::string text = encode(data);
-    std::string out;
-    for (size_t i = 0; i < text.size(); i += 80)
-        out += text.substr(i, 80) + "\r\n";
-    return out;
-}
+std::string encode(const Bytes &data) { return testsupport::encode_font_bytes(data); }
+std::string font_lines(const Bytes &data) { return testsupport::font_data_lines(data); }
 
 Bytes random_bytes(std::mt19937 &rng, size_t n)
 {

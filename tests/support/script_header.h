@@ -4,8 +4,10 @@
 #ifndef TEXTSUBS_TEST_SCRIPT_HEADER_H
 #define TEXTSUBS_TEST_SCRIPT_HEADER_H
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -19,6 +21,34 @@ inline std::unique_ptr<char[]> exact_copy(const std::string &text)
     if (!text.empty())
         text.copy(bytes.get(), text.size());
     return bytes;
+}
+
+// The embedded-file encoding that [Fonts] sections use: six bits per
+// character from 33 up, four characters for three bytes, and a last one or
+// two bytes as two or three characters.
+inline std::string encode_font_bytes(const std::vector<uint8_t> &data)
+{
+    std::string out;
+    for (size_t i = 0; i < data.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, data.size() - i);
+        uint32_t v = 0;
+        for (size_t j = 0; j < 3; j++)
+            v = (v << 8) | (j < n ? data[i + j] : 0);
+        for (size_t j = 0; j < n + 1; j++)
+            out += char(((v >> (18 - 6 * j)) & 0x3F) + 33);
+    }
+    return out;
+}
+
+// The data lines of a font as an encoder writes them: 80 characters each,
+// the last one shorter, each ended by the given line end.
+inline std::string font_data_lines(const std::vector<uint8_t> &data, const std::string &line_end = "\r\n")
+{
+    const std::string text = encode_font_bytes(data);
+    std::string out;
+    for (size_t i = 0; i < text.size(); i += 80)
+        out += text.substr(i, 80) + line_end;
+    return out;
 }
 
 class ParsedHeader {
