@@ -4,6 +4,7 @@
 #include "support/script_header.h"
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "ssa/script_info.h"
@@ -16,6 +17,7 @@ namespace {
 
 class ScriptInfoKeys : public LibraryTest {};
 class HeaderScanner : public LibraryTest {};
+class HostileHeaders : public LibraryTest {};
 
 constexpr uint32_t EVENT_START_SLOT = 1;
 constexpr uint32_t EVENT_END_SLOT = 2;
@@ -349,6 +351,100 @@ TEST_F(HeaderScanner, FileLinesLongerThanTheBufferAreReadAsThePlatformDeliversTh
         EXPECT_EQ(std::string(f->header.title), std::string(63, 'a'));
         EXPECT_EQ(f->header.play_res_y, 4u);
     }
+}
+
+// ---- Hostile headers ----
+
+// Script-like junk, line by line: headings, keys, format, style and font
+// lines, bodies of field separators, NUL and other binary bytes or
+// over-long runs, and line ends of every kind or none.
+std::string hostile_script(std::mt19937 &rng)
+{
+    static const char *const starts[] = {
+        "[Script Info]", "[V4+ Styles]", "[V4 Styles]", "[Events]", "[Fonts]", "[Graphics]", "Title: ",
+        "ScriptType: v4.00+", "WrapStyle: 9", "Format: Name, Fontname, Fontsize, Alignment, OutlineColour",
+        "Format: Layer, Start, End, Text", "Style: ", "Style: Default,", "fontname: f", "97*D", ";", "",
+        "Dialogue: 0,0:00:01.00,0:00:02.00,"};
+    static const char *const ends[] = {"\n", "\r\n", "\r", "\n\n", ""};
+    std::string out;
+    for (size_t lines = rng() % 120; lines > 0; lines--) {
+        out += starts[rng() % (sizeof starts / sizeof starts[0])];
+        switch (rng() % 6) {
+        case 0:
+            out += std::string(rng() % 700, char(33 + rng() % 64));
+            break;
+        case 1:
+            for (uint32_t n = rng() % 16; n > 0; n--)
+                out += char(rng());
+            break;
+        case 2:
+            out += std::string(1, '\0') + ",x";
+            break;
+        case 3:
+            for (uint32_t n = rng() % 40; n > 0; n--)
+                out += rng() % 3 ? char('0' + rng() % 10) : ',';
+            break;
+        default:
+            break;
+        }
+        out += ends[rng() % (sizeof ends / sizeof ends[0])];
+    }
+    return out;
+}
+
+void expect_sound(const textsubs_context *h)
+{
+    EXPECT_LE(h->style_count, uint32_t(TEXTSUBS_MAX_STYLES));
+    EXPECT_LE(h->font_count, uint32_t(TEXTSUBS_MAX_FONTS));
+    EXPECT_LE(h->header.font_count, h->font_count);
+    for (uint32_t i = 0; i < h->header.font_count; i++) {
+        const uint32_t lines = uint32_t(h->font_lines[i].line_count);
+        EXPECT_LE(h->header.fonts[i].size, 60 * lines + 2);
+    }
+    for (uint32_t i = 0; i < h->style_count; i++) {
+        EXPECT_NE(std::memchr(h->styles[i].name, '\0', TEXTSUBS_TEXT_FIELD_SIZE), nullptr);
+        EXPECT_NE(std::memchr(h->style_font_names[i], '\0', TEXTSUBS_TEXT_FIELD_SIZE), nullptr);
+    }
+    EXPECT_NE(std::memchr(h->header.title, '\0', TEXTSUBS_TEXT_FIELD_SIZE), nullptr);
+    EXPECT_NE(std::memchr(h->header.script_type, '\0', TEXTSUBS_TEXT_FIELD_SIZE), nullptr);
+}
+
+TEST_F(HostileHeaders, JunkInMemoryAndInFilesStaysInsideEveryBuffer)
+{
+    std::mt19937 rng(1357);
+    uint32_t styles = 0, fonts = 0;
+    for (int round = 0; round < 150; round++) {
+        const std::string junk = hostile_script(rng);
+        ParsedHeader p(junk);
+        EXPECT_EQ(p.status(), ZN_OK);
+        EXPECT_EQ(p.parse(junk), ZN_OK) << "a second parse on the same handle";
+        expect_sound(p.handle());
+        styles += p->style_count;
+        fonts += p.header().font_count;
+
+        zn_platform_set_long_line_mode(round % 2 ? ZN_LONG_LINE_DROP : ZN_LONG_LINE_SPLIT);
+        OpenedFile f(round % 2 ? TEXTSUBS_FORMAT_SSA : TEXTSUBS_FORMAT_ASS, junk);
+        ASSERT_NE(f.handle(), nullptr);
+        expect_sound(f.handle());
+    }
+    EXPECT_GT(styles, 0u) << "the junk reaches the style lines";
+    EXPECT_GT(fonts, 0u) << "the junk reaches the font lines";
+}
+
+TEST_F(HostileHeaders, FontLinesOfAnyLengthAndBytes)
+{
+    // Data lines far over 80 characters, of bytes outside the alphabet, and
+    // a font whose last data line is the end of the buffer without line end.
+    std::string script = "[Fonts]\nfontname: a\n" + std::string(510, '~') + "\n" + std::string(300, '\x01') + "\n" +
+                         std::string(200, '\xff') + "\nfontname: b\n" + std::string(100, '!') + "\n";
+    ParsedHeader p(script + "fontname: c\n97*D");
+    ASSERT_EQ(p->font_count, 3u);
+    EXPECT_EQ(p.header().fonts[0].size, 3 * 60u + 2);
+    EXPECT_EQ(p.header().fonts[1].size, 62u);
+    EXPECT_EQ(p.header().fonts[1].data[0], 0);
+    EXPECT_EQ(p->font_lines[2].line_count, 0) << "its data line has no line end";
+    EXPECT_EQ(p.header().fonts[2].size, 0u);
+    expect_sound(p.handle());
 }
 
 } // namespace
