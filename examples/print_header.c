@@ -3,9 +3,16 @@
  * platform and prints its parsed header, its styles, its event columns and
  * its embedded fonts.
  *
- *   print_header FILE
+ *   print_header FILE            the library reads the file and indexes it
+ *   print_header --memory FILE   the host reads the file and hands the text
+ *                                over as a header held in memory
+ *
+ * A name ending in ".ssa" is opened as SSA, any other as ASS (the two are
+ * read alike).
  */
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include "textsubs.h"
 #include "zn_platform_ref.h"
@@ -21,6 +28,8 @@ static const char *wrap_style_name(uint32_t code)
         return "end of line";
     case WRAP_NONE:
         return "none";
+    case 0:
+        return "(not given)";
     default:
         return "?";
     }
@@ -94,38 +103,99 @@ static void print_event_columns(const textsubs_context *handle)
     printf("\n");
 }
 
-int main(int argc, char **argv)
+static uint32_t format_of(const char *path)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s FILE\n", argv[0]);
-        return 2;
+    const size_t length = strlen(path);
+    return length >= 4 && strcmp(path + length - 4, ".ssa") == 0 ? TEXTSUBS_FORMAT_SSA : TEXTSUBS_FORMAT_ASS;
+}
+
+static void print_parsed(textsubs_context *handle)
+{
+    textsubs_header *header = NULL;
+    zntextsubs_get_parsed_header(handle, &header);
+    print_header(header);
+    printf("%u styles\n", (unsigned)handle->style_count);
+    for (uint32_t i = 0; i < handle->style_count; i++)
+        print_style(handle, i);
+    print_event_columns(handle);
+    printf("%u fonts\n", (unsigned)header->font_count);
+    for (uint32_t i = 0; i < header->font_count; i++)
+        printf("Font %u: %u bytes\n", (unsigned)i, (unsigned)header->fonts[i].size);
+}
+
+/* The whole file in a block of exactly its size: no terminator is added,
+ * since the library reads a header buffer only up to its byte count. */
+static char *read_whole_file(const char *path, uint32_t *size_out)
+{
+    FILE *f = fopen(path, "rb");
+    if (!f)
+        return NULL;
+    char *text = NULL;
+    long size = -1;
+    if (fseek(f, 0, SEEK_END) == 0 && (size = ftell(f)) >= 0 && fseek(f, 0, SEEK_SET) == 0)
+        text = malloc(size > 0 ? (size_t)size : 1);
+    if (text && fread(text, 1, (size_t)size, f) != (size_t)size) {
+        free(text);
+        text = NULL;
     }
-    ZNfile file = 0;
-    if (ZNOpenFile(argv[1], &file) != ZN_OK) {
-        fprintf(stderr, "%s: cannot open\n", argv[1]);
+    fclose(f);
+    *size_out = (uint32_t)size;
+    return text;
+}
+
+static int print_from_memory(const char *path)
+{
+    uint32_t size = 0;
+    char *text = read_whole_file(path, &size);
+    if (!text) {
+        fprintf(stderr, "%s: cannot read\n", path);
         return 1;
     }
-    const textsubs_profile profile = {TEXTSUBS_FORMAT_ASS, 0, 0, 0};
+    const textsubs_profile profile = {format_of(path), 0, 0, 0};
+    textsubs_context *handle = NULL;
+    ZNstatus st = zntextsubs_open(0, &profile, &handle);
+    if (st == ZN_OK)
+        st = zntextsubs_parse_header(handle, text, size);
+    if (st == ZN_OK)
+        print_parsed(handle);
+    else
+        fprintf(stderr, "%s: status %u\n", path, (unsigned)st);
+    if (handle)
+        zntextsubs_close(handle);
+    free(text);
+    return st == ZN_OK ? 0 : 1;
+}
+
+static int print_from_file(const char *path)
+{
+    ZNfile file = 0;
+    if (ZNOpenFile(path, &file) != ZN_OK) {
+        fprintf(stderr, "%s: cannot open\n", path);
+        return 1;
+    }
+    const textsubs_profile profile = {format_of(path), 0, 0, 0};
     textsubs_context *handle = NULL;
     ZNstatus st = zntextsubs_open(file, &profile, &handle);
     if (st != ZN_OK) {
         /* The header is parsed even when indexing fails (no Start or End). */
-        fprintf(stderr, "%s: open returned status %u\n", argv[1], (unsigned)st);
+        fprintf(stderr, "%s: open returned status %u\n", path, (unsigned)st);
     }
     if (handle) {
-        textsubs_header *header = NULL;
-        zntextsubs_get_parsed_header(handle, &header);
-        print_header(header);
-        printf("%u styles\n", (unsigned)handle->style_count);
-        for (uint32_t i = 0; i < handle->style_count; i++)
-            print_style(handle, i);
-        print_event_columns(handle);
-        printf("%u fonts\n", (unsigned)header->font_count);
-        for (uint32_t i = 0; i < header->font_count; i++)
-            printf("Font %u: %u bytes\n", (unsigned)i, (unsigned)header->fonts[i].size);
+        print_parsed(handle);
         printf("%u entries\n", (unsigned)handle->index_count);
+        zntextsubs_close(handle);
     }
-    zntextsubs_close(handle);
     ZNCloseFile(file);
     return handle && st == ZN_OK ? 0 : 1;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && strcmp(argv[1], "--memory") == 0)
+        return print_from_memory(argv[2]);
+    if (argc != 2) {
+        fprintf(stderr, "usage: %s [--memory] FILE\n", argv[0]);
+        return 2;
+    }
+    return print_from_file(argv[1]);
 }
