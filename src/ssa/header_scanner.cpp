@@ -58,8 +58,9 @@ bool is_comment(section_code section, const char *line)
 
 bool find_section_heading(const char *line, section_code *section)
 {
+    char *found = nullptr; // the platform stores the position; it is not needed
     for (const section_heading &heading : SECTION_HEADINGS) {
-        if (ZNFindAsciiString(line, heading.tail, nullptr) >= 0) {
+        if (ZNFindAsciiString(line, heading.tail, &found) >= 0) {
             *section = heading.section;
             return true;
         }

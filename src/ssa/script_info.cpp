@@ -39,7 +39,8 @@ void store_script_type(textsubs_header &header, const char *value)
 
 void store_collisions(textsubs_header &header, const char *line)
 {
-    const bool normal = ZNFindAsciiStringCaseInsensitively(line, NORMAL_COLLISIONS, nullptr) >= 0;
+    char *found = nullptr; // the platform stores the position; it is not needed
+    const bool normal = ZNFindAsciiStringCaseInsensitively(line, NORMAL_COLLISIONS, &found) >= 0;
     header.collisions = normal ? COLLISIONS_NORMAL : COLLISIONS_REVERSE;
 }
 
