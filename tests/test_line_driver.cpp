@@ -300,6 +300,28 @@ TEST_F(LineDriver, EachLineStartsFromAFreshRun)
     EXPECT_EQ(h->karaoke_clock, 2000u);
 }
 
+// The driver rewrites only its own fields of the record: placement from an
+// earlier line stays. The text is cut in place at closing characters.
+TEST_F(LineDriver, WhatACallLeavesInTheRecordAndTheText)
+{
+    BareHandle h(TEXTSUBS_FORMAT_SRT);
+    RenderedLine r;
+    r->has_pos = 1;
+    r->pos_x = 12;
+    r->has_move = 1;
+    r->move_t2 = 900;
+    r->has_fade = 1;
+    r->fade_t4 = 700;
+    ASSERT_EQ(r.render(h.get(), "a<i>b{x}c"), ZN_OK);
+    EXPECT_EQ(r->has_pos, 1);
+    EXPECT_EQ(r->pos_x, 12);
+    EXPECT_EQ(r->has_move, 1);
+    EXPECT_EQ(r->move_t2, 900u);
+    EXPECT_EQ(r->has_fade, 1);
+    EXPECT_EQ(r->fade_t4, 700u);
+    EXPECT_EQ(std::string(r.text().data(), r.text().size()), std::string("a<i\0b{x\0c\0", 10));
+}
+
 // A SubStation script with two styles; "Default" is the fallback.
 void add_style(textsubs_context *h, const char *name, const char *font, uint32_t colour)
 {
