@@ -39,6 +39,7 @@ const CorpusFolder CORPUS_FOLDERS[] = {
 };
 
 struct Expected {
+    ZNstatus open_status;
     uint32_t entries;
     const char *rule; // why the count is what it is, where that is not obvious
 };
@@ -48,44 +49,76 @@ struct Expected {
 const std::map<std::string, Expected> EXPECTED_COUNTS = {
     // SubRip
     {"astisub-cr-only-bom.srt",
-     {0, "the line reader ends lines at LF only: the CR-only file is one long line, and none of the pieces it is "
+     {ZN_OK, 0, "the line reader ends lines at LF only: the CR-only file is one long line, and none of the pieces it is "
          "read in holds \"-->\" at offset 13"}},
-    {"astisub-font-color.srt", {10, ""}},
-    {"astisub-html-entities-bom.srt", {3, ""}},
+    {"astisub-font-color.srt", {ZN_OK, 10, ""}},
+    {"astisub-html-entities-bom.srt", {ZN_OK, 3, ""}},
     {"astisub-no-indexes-mixed-ms.srt",
-     {0, "a timing line needs \"-->\" at offset 13 and 29 characters; every time here has fewer than three "
+     {ZN_OK, 0, "a timing line needs \"-->\" at offset 13 and 29 characters; every time here has fewer than three "
          "millisecond digits"}},
-    {"exo-ass-tags-3digit-seconds.srt", {4, ""}},
+    {"exo-ass-tags-3digit-seconds.srt", {ZN_OK, 4, ""}},
     {"exo-bad-timestamps.srt",
-     {2, "a four-digit millisecond field still matches (the number is cut at offset 29); a two-digit one makes "
+     {ZN_OK, 2, "a four-digit millisecond field still matches (the number is cut at offset 29); a two-digit one makes "
          "the line shorter than 29 characters"}},
-    {"exo-extra-blank-line.srt", {3, ""}},
+    {"exo-extra-blank-line.srt", {ZN_OK, 3, ""}},
     {"exo-missing-timecode.srt",
-     {3, "a line of blanks before \"-->\" at offset 13 is a timing line (its times convert to 0); a line without "
+     {ZN_OK, 3, "a line of blanks before \"-->\" at offset 13 is a timing line (its times convert to 0); a line without "
          "its end time is shorter than 29 characters"}},
     {"exo-negative-timestamps.srt",
-     {2, "\"-0:00:04,567 --> ...\" has \"-->\" at offset 13 and is a timing line; \"-00:...\" moves it to 14"}},
-    {"exo-no-hours-and-millis.srt", {1, "times without hours or without milliseconds make lines shorter than 29"}},
-    {"gnome-cc-crlf-8bit.srt", {92, ""}},
-    {"jellyfin-blank-lines-in-text.srt", {2, ""}},
-    {"pysrt-capability-tester-bom-crlf.srt", {37, ""}},
-    {"pysrt-cp1252-crlf.srt", {1332, ""}},
-    {"pysrt-empty-texts-bom.srt", {7, ""}},
-    {"pysrt-no-indexes-bom.srt", {7, ""}},
+     {ZN_OK, 2, "\"-0:00:04,567 --> ...\" has \"-->\" at offset 13 and is a timing line; \"-00:...\" moves it to 14"}},
+    {"exo-no-hours-and-millis.srt", {ZN_OK, 1, "times without hours or without milliseconds make lines shorter than 29"}},
+    {"gnome-cc-crlf-8bit.srt", {ZN_OK, 92, ""}},
+    {"jellyfin-blank-lines-in-text.srt", {ZN_OK, 2, ""}},
+    {"pysrt-capability-tester-bom-crlf.srt", {ZN_OK, 37, ""}},
+    {"pysrt-cp1252-crlf.srt", {ZN_OK, 1332, ""}},
+    {"pysrt-empty-texts-bom.srt", {ZN_OK, 7, ""}},
+    {"pysrt-no-indexes-bom.srt", {ZN_OK, 7, ""}},
+    // SubStation
+    {"exo-colon-centiseconds.ass", {ZN_OK, 3, ""}},
+    {"exo-invalid-timecodes.ass",
+     {ZN_OK, 8, "a Dialogue line is an entry when its Start and End fields run 11 characters to the line's end; "
+                "the fields are not validated, text without digits converts to 0"}},
+    {"exo-overlapping-out-of-order.ass",
+     {ZN_OK, 0, "the comma walk never reaches column 0, so a Format line with Start first gives no entries"}},
+    {"exo-positioning-move.ass", {ZN_OK, 6, ""}},
+    {"exo-primary-colour-forms.ass",
+     {ZN_ERROR, 0, "a column name counts only where a comma, CR, LF or the line's end follows it: \"Start     ,\" "
+                   "is not the Start column, and a script without Start and End columns fails to open"}},
+    {"fontcollector-drawing-fn.ass", {ZN_OK, 2, ""}},
+    {"fontcollector-many-styles-bom.ass", {ZN_OK, 11, ""}},
+    {"fontcollector-wrapstyle.ass", {ZN_OK, 1, ""}},
+    {"jellyfin-basic.ass", {ZN_OK, 1, ""}},
+    {"jso-feature-test-crlf.ass", {ZN_OK, 40, ""}},
+    {"libass-compare-bom-transform.ass", {ZN_OK, 1, ""}},
+    {"pysubs2-graphics-section-bom.ass", {ZN_OK, 1, ""}},
+    {"subsrt-leading-spaces.ass",
+     {ZN_ERROR, 0, "\"Format:\" is matched at the start of a line: with every line indented no event columns "
+                   "are found, and the script fails to open"}},
+    {"astisub-v4-cr-only.ssa",
+     {ZN_ERROR, 0, "the file line reader ends lines at LF only: the CR-only script is one line, no event "
+                   "columns are found, and it fails to open"}},
+    {"astisub-v4-unknown-lines.ssa", {ZN_OK, 6, ""}},
+    {"jellyfin-v4-basic.ssa", {ZN_OK, 1, ""}},
+    {"subsrt-v4-leading-spaces.ssa",
+     {ZN_ERROR, 0, "\"Format:\" is matched at the start of a line: with every line indented no event columns "
+                   "are found, and the script fails to open"}},
+    {"subtitlesparser-divxland.ssa", {ZN_OK, 933, ""}},
+    {"subtitlesparser-hellboy2-latin1.ssa", {ZN_OK, 849, ""}},
+    {"subtitlesparser-hp2-8bit.ssa", {ZN_OK, 622, ""}},
     // MicroDVD
-    {"gnome-bom-y-codes.sub", {934, ""}},
-    {"pycaption-example.sub", {21, ""}},
-    {"subsrt-pipes.sub", {5, ""}},
-    {"subtitlesparser-fps12.5.sub", {749, ""}},
-    {"subtitlesparser-fps29.97.sub", {421, ""}},
-    {"subtitlesparser-latin1.sub", {714, ""}},
+    {"gnome-bom-y-codes.sub", {ZN_OK, 934, ""}},
+    {"pycaption-example.sub", {ZN_OK, 21, ""}},
+    {"subsrt-pipes.sub", {ZN_OK, 5, ""}},
+    {"subtitlesparser-fps12.5.sub", {ZN_OK, 749, ""}},
+    {"subtitlesparser-fps29.97.sub", {ZN_OK, 421, ""}},
+    {"subtitlesparser-latin1.sub", {ZN_OK, 714, ""}},
     // SAMI
-    {"pycaption-quoted-attrs.smi", {2186, ""}},
-    {"sami-parser-broken-tags.smi", {8, ""}},
-    {"sami-parser-kmplayer-no-css.smi", {6, ""}},
-    {"sami-parser-normal-crlf.smi", {7, ""}},
-    {"sami-parser-two-languages-crlf.smi", {20, ""}},
-    {"subsrt-korean.smi", {11, ""}},
+    {"pycaption-quoted-attrs.smi", {ZN_OK, 2186, ""}},
+    {"sami-parser-broken-tags.smi", {ZN_OK, 8, ""}},
+    {"sami-parser-kmplayer-no-css.smi", {ZN_OK, 6, ""}},
+    {"sami-parser-normal-crlf.smi", {ZN_OK, 7, ""}},
+    {"sami-parser-two-languages-crlf.smi", {ZN_OK, 20, ""}},
+    {"subsrt-korean.smi", {ZN_OK, 11, ""}},
 };
 
 fs::path corpus_root()
@@ -205,14 +238,17 @@ TEST_F(CorpusTest, EveryFileOpensReadsAndRendersInBothEncodings)
             textsubs_profile profile = {file.format, encoding, 25, 1};
             textsubs_context *handle = nullptr;
             ZNstatus status = zntextsubs_open(zn_file, &profile, &handle);
-            EXPECT_EQ(status, ZN_OK);
-            if (status == ZN_OK) {
-                auto expected = EXPECTED_COUNTS.find(name);
-                if (expected != EXPECTED_COUNTS.end()) {
+            auto expected = EXPECTED_COUNTS.find(name);
+            if (expected != EXPECTED_COUNTS.end()) {
+                EXPECT_EQ(status, expected->second.open_status) << expected->second.rule;
+                if (status == ZN_OK) {
                     EXPECT_EQ(handle->index_count, expected->second.entries) << expected->second.rule;
                 }
-                read_every_entry(handle, name);
+            } else {
+                EXPECT_EQ(status, ZN_OK);
             }
+            if (status == ZN_OK)
+                read_every_entry(handle, name);
             zntextsubs_close(handle);
             ZNCloseFile(zn_file);
         }
