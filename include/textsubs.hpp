@@ -211,6 +211,10 @@ class Subtitles {
 // object, frees the runs and transform records of the render before.
 class Line {
   public:
+    // Room for the output of any entry text: vertical text (a style angle of
+    // -90) gets a line break after every character.
+    static constexpr uint32_t DEFAULT_OUTPUT_SIZE = 2 * TEXTSUBS_ENTRY_TEXT_SIZE;
+
     Line() = default;
     ~Line() { destroy(); }
     Line(const Line &) = delete;
@@ -228,7 +232,7 @@ class Line {
     // Renders text with times start_ms and end_ms into an output buffer of
     // out_size bytes (encoding 0: the handle's encoding).
     ZNstatus render(textsubs_context *handle, const char *text, uint32_t start_ms, uint32_t end_ms,
-                    uint32_t encoding = 0, uint32_t out_size = TEXTSUBS_ENTRY_TEXT_SIZE)
+                    uint32_t encoding = 0, uint32_t out_size = DEFAULT_OUTPUT_SIZE)
     {
         release_runs();
         if (!text || out_size == 0)
