@@ -235,12 +235,17 @@ class Line {
                     uint32_t encoding = 0, uint32_t out_size = DEFAULT_OUTPUT_SIZE)
     {
         release_runs();
+        rendered_ = false;
         if (!text || out_size == 0)
             return ZN_BAD_ARGUMENT;
-        const uint32_t text_size = ZNasciiLength(text) + 1;
-        if (!line_)
+        if (!line_) {
             line_ = static_cast<textsubs_line *>(ZNMalloc(sizeof(textsubs_line)));
-        if (!line_ || !reserve(source_, source_size_, text_size) || !reserve(out_, out_size_, out_size))
+            if (!line_)
+                return ZN_OUT_OF_MEMORY;
+            ZNMemset(line_, 0, sizeof(textsubs_line)); // lists no runs to release
+        }
+        const uint32_t text_size = ZNasciiLength(text) + 1;
+        if (!reserve(source_, source_size_, text_size) || !reserve(out_, out_size_, out_size))
             return ZN_OUT_OF_MEMORY;
         ZNMemset(line_, 0, sizeof(textsubs_line));
         ZNMemcpy(source_, text, text_size);

@@ -39,6 +39,13 @@ class CppLayerTest : public testsupport::LibraryTest {
         return all;
     }
 
+    // Ends a scheduled fault; fresh blocks stay poisoned.
+    static void stop_faults()
+    {
+        zn_faults_reset();
+        zn_platform_set_poison_allocations(1);
+    }
+
     textsubs::File file_;
 };
 
@@ -147,7 +154,7 @@ TEST_F(CppLayerTest, FailedOpenLeavesNoHandleAndNoBlock)
         EXPECT_EQ(file_.open_memory(SUBRIP, sizeof SUBRIP - 1), ZN_OK);
         zn_fault_fail_nth(ZN_FAULT_MALLOC, n, ZN_OK, 1);
         const ZNstatus status = subs.open(file_.get(), textsubs_profile{TEXTSUBS_FORMAT_SRT, 0, 25, 1});
-        zn_faults_reset();
+        stop_faults();
         EXPECT_EQ(bool(subs), status == ZN_OK);
         EXPECT_EQ(subs.entry_count(), status == ZN_OK ? 3u : 0u);
     }
@@ -162,7 +169,7 @@ TEST_F(CppLayerTest, RenderWithoutMemoryReportsItAndLeavesAnEmptyLine)
         textsubs::Line line;
         zn_fault_fail_nth(ZN_FAULT_MALLOC, n, ZN_OK, 0);
         EXPECT_EQ(line.render(subs.get(), "Some text", 0, 1000), ZN_OUT_OF_MEMORY);
-        zn_faults_reset();
+        stop_faults();
         EXPECT_EQ(line.size(), 0u);
         EXPECT_STREQ(line.text(), "");
         // The same line renders once memory is back.
