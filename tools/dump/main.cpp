@@ -2,7 +2,9 @@
 // file, zntextsubs_open with a profile), then prints the script header and
 // styles, and every entry with its rendered line.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "names.h"
 #include "options.h"
