@@ -210,9 +210,26 @@ def expect_karaoke(head, entries, text):
     check(head["format"] == "ass" and [s["name"] for s in head["styles"]] == ["Default", "Romaji"],
           "karaoke: styles")
     check([e["start_ms"] for e in entries] == [1000, 6000, 11000], "karaoke: three entries")
-    # Karaoke, transforms, movement and fade come from the override tags:
-    # their structure is checked for every entry above, their values by the
-    # library's own tests.
+    # Karaoke, transforms, movement and fade come from the override tags;
+    # their structure is checked for every entry above. Their values, once
+    # the library interprets the tags:
+    if not any(seg["karaoke_on"] for e in entries for seg in e["segments"]):
+        print("note: override tags not interpreted by this build; karaoke values not checked")
+        return
+    first, last = entries[0], entries[2]
+    check([s["text"] for s in first["segments"]] == ["Ka", "ra", "o", "ke"], "karaoke: one run per syllable")
+    check([s["karaoke_kind"] for s in first["segments"]] == [33, 34, 34, 35], "karaoke: kinds k, kf, kf, ko")
+    check(first["segments"][0]["karaoke_start"] == 1000 and first["segments"][0]["karaoke_end"] == 1500,
+          "karaoke: absolute times of the first syllable")
+    check(first["has_pos"] == 1 and (first["pos_x"], first["pos_y"]) == (320, 40), "karaoke: \\pos")
+    check(first["has_fade"] == 1 and first["fade_t1"] == 1000 and first["fade_t4"] == 5000, "karaoke: \\fad")
+    transform = first["segments"][2]["transforms"]
+    check(len(transform) == 1 and transform[0]["font_size"] == 40 and transform[0]["t1"] == 1000,
+          "karaoke: the \\t transform of the third run")
+    check(last["has_move"] == 1 and (last["move_x1"], last["move_x2"]) == (100, 540), "karaoke: \\move")
+    for words in ("karaoke fill from 0:00:01.500", "transform 0 from 0:00:01.000 to 0:00:01.500: ",
+                  "pos 320,40\n", "fade alpha 0/255/0 at 0:00:01.000", "move 100,400 -> 540,400 from"):
+        check(words in text, f"karaoke: the text form does not show {words!r}")
 
 
 EXPECTATIONS = {
