@@ -143,21 +143,33 @@ TEST_F(LineDriver, SubStationEventFieldsSkipped)
               });
 }
 
-// Brace blocks go to the override-tag parser, which leaves the block text
-// out of the output whatever it holds.
+// Brace blocks go to the override-tag parser; whatever it makes of them, the
+// block ends the run before it and leaves no trace in the output.
 TEST_F(LineDriver, OverrideBlocksEndTheRunAndVanish)
 {
-    SKIP_UNLESS_SSA_TAGS_BUILT();
     run_cases(TEXTSUBS_FORMAT_SRT, {
                                        {"block ends the run", "a{Note}b", "ab", {{"a"}, {"b"}}},
                                        {"empty block", "a{}b", "ab", {{"a"}, {"b"}}},
-                                       {"block first", "{\\b1}Hi", "Hi", {{"Hi", REGULAR | STYLE_FLAG_BOLD}}},
+                                       {"block first", "{\\b1}Hi", "Hi", {{"Hi"}}},
+                                       {"block last", "Hi{\\b1}", "Hi", {{"Hi"}}},
+                                       {"angle inside a block", "a{<i>}b", "ab", {{"a"}, {"b"}}},
                                    });
     run_cases(TEXTSUBS_FORMAT_ASS,
               {
                   {"bold then plain", "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\b1}Hi{\\b0} there",
-                   "Hi there", {{"Hi", REGULAR | STYLE_FLAG_BOLD}, {" there", REGULAR}}},
+                   "Hi there", {{"Hi"}, {" there"}}},
                   {"blocks only", "0,0,Default,,0,0,0,,{\\b1}{\\i1}", "", {}},
+              });
+}
+
+TEST_F(LineDriver, OverrideTagsChangeTheRunsAfterThem)
+{
+    SKIP_UNLESS_SSA_TAGS_BUILT();
+    run_cases(TEXTSUBS_FORMAT_SRT, {{"block first", "{\\b1}Hi", "Hi", {{"Hi", REGULAR | STYLE_FLAG_BOLD}}}});
+    run_cases(TEXTSUBS_FORMAT_ASS,
+              {
+                  {"bold then plain", "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\b1}Hi{\\b0} there",
+                   "Hi there", {{"Hi", REGULAR | STYLE_FLAG_BOLD}, {" there", REGULAR}}},
               });
 }
 
@@ -288,6 +300,28 @@ TEST_F(LineDriver, EachLineStartsFromAFreshRun)
     EXPECT_EQ(h->karaoke_clock, 2000u);
 }
 
+// The driver rewrites only its own fields of the record: placement from an
+// earlier line stays. The text is cut in place at closing characters.
+TEST_F(LineDriver, WhatACallLeavesInTheRecordAndTheText)
+{
+    BareHandle h(TEXTSUBS_FORMAT_SRT);
+    RenderedLine r;
+    r->has_pos = 1;
+    r->pos_x = 12;
+    r->has_move = 1;
+    r->move_t2 = 900;
+    r->has_fade = 1;
+    r->fade_t4 = 700;
+    ASSERT_EQ(r.render(h.get(), "a<i>b{x}c"), ZN_OK);
+    EXPECT_EQ(r->has_pos, 1);
+    EXPECT_EQ(r->pos_x, 12);
+    EXPECT_EQ(r->has_move, 1);
+    EXPECT_EQ(r->move_t2, 900u);
+    EXPECT_EQ(r->has_fade, 1);
+    EXPECT_EQ(r->fade_t4, 700u);
+    EXPECT_EQ(std::string(r.text().data(), r.text().size()), std::string("a<i\0b{x\0c\0", 10));
+}
+
 // A SubStation script with two styles; "Default" is the fallback.
 void add_style(textsubs_context *h, const char *name, const char *font, uint32_t colour)
 {
@@ -382,23 +416,6 @@ TEST_F(LineDriver, CharSize)
         EXPECT_EQ(zntextsubs_get_char_size(single.get(), c.byte), 1u) << int(c.byte);
     }
     EXPECT_EQ(zntextsubs_get_char_size(nullptr, 0x41), ZN_BAD_ARGUMENT);
-}
-
-} // namespace
-
-namespace {
-
-// While parse_ssa_tags is still a placeholder it fails every block, and the
-// driver passes that status back at once, the run before the block already
-// handed out.
-TEST_F(LineDriver, TagParserFailureIsReturnedAtOnce)
-{
-    if (testsupport::ssa_tags_built())
-        GTEST_SKIP() << "parse_ssa_tags is built and never fails";
-    BareHandle h(TEXTSUBS_FORMAT_SRT);
-    RenderedLine r;
-    EXPECT_EQ(r.render(h.get(), "a{\\b1}b"), ZN_NOT_APPLICABLE);
-    EXPECT_EQ(r.run_texts(), std::vector<std::string>{"a"});
 }
 
 } // namespace

@@ -115,7 +115,6 @@ TEST_F(LineLimits, AtMost256Runs)
 
 TEST_F(LineLimits, AtMost256RunsOfOverrideBlocks)
 {
-    SKIP_UNLESS_SSA_TAGS_BUILT();
     BareHandle h(TEXTSUBS_FORMAT_ASS);
     RenderedLine r;
     ASSERT_EQ(r.render(h.get(), "0,0,Default,,0,0,0,," + repeat("x{}", 300), 257), ZN_OK);
