@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "zn_platform_ref.h"
+
 using testsupport::BareHandle;
 using testsupport::LibraryTest;
 using testsupport::RenderedLine;
@@ -92,6 +94,103 @@ TEST_F(SsaTagLines, FontNamePointsIntoTheLineText)
     EXPECT_STREQ(name, "Serif Bold");
     EXPECT_GE(name, r.text().data());
     EXPECT_LT(name, r.text().data() + r.text().size());
+}
+
+// The karaoke sample opened from its file: every entry rendered with the
+// script's styles, karaoke times spread, transforms and placement.
+class KaraokeSample : public LibraryTest {
+  protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        ASSERT_EQ(ZNOpenFile(TEXTSUBS_TEST_DATA_DIR "/../../examples/samples/karaoke.ass", &file_), ZN_OK);
+        textsubs_profile profile = {TEXTSUBS_FORMAT_ASS, 0, 25, 1};
+        ASSERT_EQ(zntextsubs_open(file_, &profile, &handle_), ZN_OK);
+    }
+    void TearDown() override
+    {
+        zntextsubs_close(handle_);
+        if (file_)
+            ZNCloseFile(file_);
+        LibraryTest::TearDown();
+    }
+
+    void render_current(RenderedLine &r)
+    {
+        textsubs_raw_entry raw = {};
+        ASSERT_EQ(zntextsubs_get_current_entry(handle_, &raw), ZN_OK);
+        ASSERT_EQ(r.render(handle_, raw.text, 256, 0, raw.start_ms, raw.end_ms), ZN_OK);
+    }
+
+    ZNfile file_ = nullptr;
+    textsubs_context *handle_ = nullptr;
+};
+
+struct SampleRun {
+    std::string text;
+    uint32_t kind, start, end, transforms;
+};
+
+void expect_runs(const RenderedLine &r, const std::vector<SampleRun> &runs)
+{
+    ASSERT_EQ(r.count(), runs.size());
+    for (uint32_t i = 0; i < r.count(); i++) {
+        EXPECT_EQ(r.run_text(i), runs[i].text) << i;
+        EXPECT_EQ(r.run(i).karaoke_kind, runs[i].kind) << i;
+        EXPECT_EQ(r.run(i).karaoke_start, runs[i].start) << i;
+        EXPECT_EQ(r.run(i).karaoke_end, runs[i].end) << i;
+        EXPECT_EQ(r.run(i).transform_count, runs[i].transforms) << i;
+    }
+}
+
+TEST_F(KaraokeSample, EveryEntryRendersWithItsRunsAndTransforms)
+{
+    ASSERT_EQ(handle_->index_count, 3u);
+    uint32_t end = 0;
+    {
+        SCOPED_TRACE("placed karaoke line");
+        RenderedLine r;
+        render_current(r);
+        EXPECT_EQ(r.output(), "Karaoke");
+        expect_runs(r, {{"Ka", KARAOKE_INSTANT, 1000, 1500, 0},
+                        {"ra", KARAOKE_FILL, 1500, 2033, 0},
+                        {"o", KARAOKE_FILL, 2033, 2300, 1},
+                        {"ke", KARAOKE_OUTLINE, 2300, 2600, 0}});
+        EXPECT_STREQ(r.run(0).state.font_name, "Serif");
+        EXPECT_EQ(r.run(2).transforms[0]->font_size, 40u);
+        EXPECT_EQ(r.run(2).transforms[0]->t2, 1500u);
+        EXPECT_EQ(r->style.valign, VALIGN_TOP);
+        EXPECT_EQ(r->pos_x, 320);
+        EXPECT_EQ(r->fade_t3, 4700u);
+    }
+    ASSERT_EQ(zntextsubs_next_entry(handle_, &end), ZN_OK);
+    {
+        SCOPED_TRACE("fill syllables split by emphasis");
+        RenderedLine r;
+        render_current(r);
+        EXPECT_EQ(r.output(), "Hello world!");
+        expect_runs(r, {{"Hel", KARAOKE_FILL, 6000, 6300, 0},
+                        {"lo", KARAOKE_FILL, 6300, 6500, 0},
+                        {" ", KARAOKE_FILL, 6500, 6600, 0},
+                        {"wor", KARAOKE_FILL, 6600, 7200, 0},
+                        {"ld", KARAOKE_FILL, 7200, 7600, 0},
+                        {"!", KARAOKE_INSTANT, 7600, 7800, 0}});
+    }
+    ASSERT_EQ(zntextsubs_next_entry(handle_, &end), ZN_OK);
+    {
+        SCOPED_TRACE("movement, rotation and a reset to a named style");
+        RenderedLine r;
+        render_current(r);
+        EXPECT_EQ(r.output(), "Moving on");
+        expect_runs(r, {{"Moving", KARAOKE_INSTANT, 0, 0, 1}, {" on", KARAOKE_INSTANT, 0, 0, 0}});
+        EXPECT_EQ(r->has_move, 1);
+        EXPECT_EQ(r->move_t1, 11000u);
+        EXPECT_EQ(r->move_t2, 14000u);
+        EXPECT_EQ(r.run(0).transforms[0]->rotate_z, -10);
+        EXPECT_STREQ(r.run(1).state.font_name, "Serif");
+        EXPECT_EQ(r.run(1).state.font_size, 30u);
+        EXPECT_EQ(r.run(1).state.primary_colour, 0xFF00FF00u);
+    }
 }
 
 } // namespace
