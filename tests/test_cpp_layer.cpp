@@ -133,7 +133,6 @@ TEST_F(CppLayerTest, RunTextStaysWithinAnOutputCutAtTheBufferEnd)
 
 TEST_F(CppLayerTest, TransformRecordsAreFreedWithTheirRuns)
 {
-    SKIP_UNLESS_SSA_TAGS_BUILT();
     textsubs::Subtitles subs;
     ASSERT_EQ(open(subs, TEXTSUBS_FORMAT_SRT, SUBRIP), ZN_OK);
     textsubs::Line line;
