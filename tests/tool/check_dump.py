@@ -6,7 +6,7 @@
 TOOL is the command that runs the tool, split like a shell line.
 
 Cases: sample FILE (text and JSON output of a bundled sample), rate, at,
-raw, escaping, hostile, several, error NAME. Exits non-zero with a message
+raw, escaping, hostile, several, entry_error, help, error NAME. Exits non-zero with a message
 on the first failed check.
 """
 import json
@@ -376,6 +376,20 @@ def case_error(name):
     check(proc.stdout == b"" or rc == 1, f"error {name}: printed {proc.stdout[:100]!r}")
 
 
+def case_entry_error():
+    """An entry the library cannot read (SubRip text past 4096 bytes): printed, named on stderr, exit 1."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "long.srt")
+        with open(path, "w") as out:
+            out.write("1\n00:00:01,000 --> 00:00:02,000\n" + ("x" * 1000 + "\n") * 5 + "\n"
+                      "2\n00:00:03,000 --> 00:00:04,000\nfine\n")
+        objects = json_lines(path, expect_rc=1)
+        check(objects[1]["read_status"] == "ZN_ERROR" and objects[2]["text"] == "fine",
+              f"entry_error: {[o.get('read_status') for o in objects[1:]]}")
+        err = run(path, expect_rc=1).stderr.decode()
+        check(err == f"textsubs-dump: {path}: entry 0 could not be read: ZN_ERROR\n", f"entry_error: {err!r}")
+
+
 def case_help():
     proc = run("--help")
     check(proc.stdout.startswith(b"usage: textsubs-dump"), "--help prints the usage")
@@ -383,7 +397,8 @@ def case_help():
 
 
 CASES = {"sample": case_sample, "rate": case_rate, "at": case_at, "raw": case_raw, "escaping": case_escaping,
-         "hostile": case_hostile, "several": case_several, "error": case_error, "help": case_help}
+         "hostile": case_hostile, "several": case_several,
+         "entry_error": case_entry_error, "error": case_error, "help": case_help}
 
 
 def main():

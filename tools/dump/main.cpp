@@ -23,16 +23,24 @@ void fail(const std::string &path, const std::string &problem)
     std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, path.c_str(), problem.c_str());
 }
 
-void dump_entry(dump::report &report, const dump::options &opts, const textsubs::Subtitles &subs,
-                const textsubs::Entry &entry, textsubs::Line &line)
+// Prints one entry; false when it could not be read (it is printed with
+// what was read all the same).
+bool dump_entry(dump::report &report, const dump::options &opts, const std::string &path,
+                const textsubs::Subtitles &subs, const textsubs::Entry &entry, textsubs::Line &line)
 {
     ZNstatus render_status = ZN_OK;
     if (!opts.raw)
         render_status = line.render(subs, entry);
     report.entry({entry, opts.raw ? nullptr : &line, render_status});
+    // The end of the file ends the last SAMI entry: that one is complete.
+    if (entry.status == ZN_OK || entry.status == ZN_END_OF_DATA)
+        return true;
+    fail(path, "entry " + std::to_string(entry.index) + " could not be read: " + dump::status_name(entry.status));
+    return false;
 }
 
-// Opens, prints and closes one file; false when it could not be opened.
+// Opens, prints and closes one file; false when it could not be opened or
+// an entry could not be read.
 bool dump_file(dump::report &report, const dump::options &opts, const std::string &path, uint32_t format)
 {
     const std::string reason = dump::unreadable_reason(path);
@@ -65,15 +73,15 @@ bool dump_file(dump::report &report, const dump::options &opts, const std::strin
     textsubs::Line line;
     if (opts.has_at)
         subs.seek(opts.at_ms);
-    bool any = false;
+    bool any = false, all_read = true;
     for (const textsubs::Entry &entry : subs.entries()) {
-        dump_entry(report, opts, subs, entry, line);
+        all_read = dump_entry(report, opts, path, subs, entry, line) && all_read;
         any = true;
         if (opts.has_at)
             break;
     }
     report.end_file(opts.has_at && !any);
-    return true;
+    return all_read;
 }
 
 } // namespace

@@ -181,8 +181,8 @@ void print_usage(std::FILE *out)
                "  -h, --help         this help\n"
                "  --version          the library version\n"
                "\n"
-               "Exit status: 0 when every file was read, 1 when a file could not be opened or read,\n"
-               "2 for a usage error.\n",
+               "Exit status: 0 when every file was read, 1 when a file could not be opened or an\n"
+               "entry could not be read, 2 for a usage error.\n",
                out);
 }
 
