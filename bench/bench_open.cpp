@@ -56,6 +56,36 @@ void fgets_two_passes(benchmark::State &state, const bench_file &f)
     state.counters["lines"] = double(lines) / double(state.iterations());
 }
 
+// The platform calls the scan makes around its timing rules: the line read,
+// in the filling pass the position query before each line (formats whose
+// entries start at their line), and the length of each line.
+void scan_calls(benchmark::State &state, const bench_file &f)
+{
+    char line[SCAN_LINE_CAPACITY];
+    const bool asks_position = kind_format(f.kind) != TEXTSUBS_FORMAT_SRT;
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        ZNfile file = nullptr;
+        if (ZNOpenFile(f.path.c_str(), &file) != ZN_OK) {
+            state.SkipWithError("cannot open the file");
+            return;
+        }
+        for (int pass = 0; pass < TIMING_PASSES; pass++) {
+            ZNSeekFile(file, 0, 0);
+            for (;;) {
+                uint64_t position = 0;
+                if (pass == 1 && asks_position)
+                    ZNGetCurrentPositionOfFile(file, &position);
+                if (ZNReadLineFile(file, line, sizeof line) != ZN_OK)
+                    break;
+                sum += ZNasciiLength(line) + position;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        ZNCloseFile(file);
+    }
+}
+
 void open_file(benchmark::State &state, const bench_file &f)
 {
     uint32_t entries = 0;
@@ -89,6 +119,8 @@ void register_open_benchmarks(const std::vector<bench_file> &files)
         benchmark::RegisterBenchmark(("floor/" + label(f)).c_str(), floor_two_passes, f)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("fgets/" + label(f)).c_str(), fgets_two_passes, f)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("scan_calls/" + label(f)).c_str(), scan_calls, f)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("open/" + label(f)).c_str(), open_file, f)->Unit(benchmark::kMillisecond);
     }

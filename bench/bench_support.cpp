@@ -9,7 +9,8 @@ namespace bench {
 std::string data_dir()
 {
     const char *dir = std::getenv("TEXTSUBS_BENCH_DATA");
-    return dir && *dir ? dir : TEXTSUBS_BENCH_DEFAULT_DATA;
+    const std::string base = dir && *dir ? dir : TEXTSUBS_BENCH_DEFAULT_DATA;
+    return base + "/v" + std::to_string(benchgen::GENERATOR_VERSION);
 }
 
 std::vector<bench_file> prepare_files(const std::string &dir)

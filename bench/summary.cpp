@@ -34,19 +34,21 @@ bool is_substation(benchgen::file_kind kind) { return kind_format(kind) == TEXTS
 
 void print_open_table(const std::vector<bench_file> &files)
 {
-    std::printf("Open against the floor (two passes of the platform's line reader) and two fgets passes\n");
-    std::printf("%-22s %10s %10s %10s %11s %7s %8s %12s\n", "file", "floor ms", "fgets ms", "open ms", "open/floor",
-                "target", "", "floor/fgets");
+    std::printf("Open against the floor (two passes of the platform's line reader) and two fgets passes;\n"
+                "calls: the floor plus the length and position queries the scan makes around its rules\n");
+    std::printf("%-22s %9s %9s %9s %9s %11s %11s %7s %8s %12s\n", "file", "floor ms", "fgets ms", "calls ms",
+                "open ms", "calls/floor", "open/floor", "target", "", "floor/fgets");
     for (const bench_file &f : files) {
         const result *floor = find("floor/" + label(f)), *fgets = find("fgets/" + label(f));
-        const result *open = find("open/" + label(f));
-        if (!floor || !fgets || !open)
+        const result *open = find("open/" + label(f)), *calls = find("scan_calls/" + label(f));
+        if (!floor || !fgets || !open || !calls)
             continue;
         const double ratio = open->seconds / floor->seconds;
         const double target = is_substation(f.kind) ? SUBSTATION_OPEN_TARGET : OPEN_TARGET;
         const bool indexed = counter(open, "entries") == f.entries;
-        std::printf("%-22s %10.3f %10.3f %10.3f %11.2f %7.1f %8s %12.2f\n", label(f).c_str(), floor->seconds * 1e3,
-                    fgets->seconds * 1e3, open->seconds * 1e3, ratio, target,
+        std::printf("%-22s %9.3f %9.3f %9.3f %9.3f %11.2f %11.2f %7.1f %8s %12.2f\n", label(f).c_str(),
+                    floor->seconds * 1e3, fgets->seconds * 1e3, calls->seconds * 1e3, open->seconds * 1e3,
+                    calls->seconds / floor->seconds, ratio, target,
                     indexed ? verdict(ratio <= target) : "no index", floor->seconds / fgets->seconds);
     }
     std::printf("\n");

@@ -364,6 +364,18 @@ std::string subtitle_file(file_kind kind, uint32_t entries, uint64_t seed)
     return std::string();
 }
 
+namespace {
+
+// mkdir -p: each folder of the path in turn; existing ones are fine.
+void make_folders(const std::string &dir)
+{
+    for (size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1))
+        mkdir(dir.substr(0, slash).c_str(), 0755);
+    mkdir(dir.c_str(), 0755);
+}
+
+} // namespace
+
 std::string generated_file_path(const std::string &dir, file_kind kind, uint32_t entries)
 {
     const file_kind_info &k = info_of(kind);
@@ -373,11 +385,11 @@ std::string generated_file_path(const std::string &dir, file_kind kind, uint32_t
 std::string ensure_generated_file(const std::string &dir, file_kind kind, uint32_t entries)
 {
     const std::string path = generated_file_path(dir, kind, entries);
-    const std::string text = subtitle_file(kind, entries);
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && uint64_t(st.st_size) == text.size())
+    if (stat(path.c_str(), &st) == 0 && st.st_size > 0)
         return path;
-    mkdir(dir.c_str(), 0755);
+    const std::string text = subtitle_file(kind, entries);
+    make_folders(dir);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), std::streamsize(text.size()));
     out.close();

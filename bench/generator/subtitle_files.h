@@ -41,8 +41,13 @@ constexpr uint64_t DEFAULT_SEED = 20261222;
 // The whole file: `entries` timing entries (dialogue events, SYNC blocks).
 std::string subtitle_file(file_kind kind, uint32_t entries, uint64_t seed = DEFAULT_SEED);
 
+// Changes whenever the generator writes different bytes, so that files of
+// an older generator are never taken for the current ones.
+constexpr uint32_t GENERATOR_VERSION = 1;
+
 // "<dir>/<name>-<entries>.<extension>", written unless a file of that name
-// and the expected size is already there. Empty on a write failure.
+// is already there (keep each generator version in a folder of its own).
+// Empty on a write failure.
 std::string generated_file_path(const std::string &dir, file_kind kind, uint32_t entries);
 std::string ensure_generated_file(const std::string &dir, file_kind kind, uint32_t entries);
 
