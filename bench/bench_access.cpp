@@ -49,6 +49,32 @@ void seek_random(benchmark::State &state, const bench_file &f)
     }
 }
 
+// The rule seeking keeps to, walked from the first entry as written: what a
+// seek over an index that does not ascend costs, and what halving saves.
+int32_t linear_rule(const textsubs_context *h, uint32_t time_ms)
+{
+    for (uint32_t i = 0; i < h->index_count; i++) {
+        if (h->index[i].start_ms >= time_ms)
+            return i > 0 ? int32_t(i - 1) : -1;
+    }
+    return -1;
+}
+
+void seek_linear_walk(benchmark::State &state, const bench_file &f)
+{
+    opened_file o(f);
+    if (!open_or_skip(state, o))
+        return;
+    const textsubs_context *h = o.handle();
+    benchgen::seeded_random rng(ACCESS_SEED);
+    std::vector<uint32_t> times(RANDOM_TIMES);
+    for (uint32_t &t : times)
+        t = rng.below(last_start(h) + PAST_LAST_START_MS);
+    uint32_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(linear_rule(h, times[i++ & (RANDOM_TIMES - 1)]));
+}
+
 void step(benchmark::State &state, const bench_file &f)
 {
     opened_file o(f);
@@ -118,6 +144,8 @@ void register_access_benchmarks(const std::vector<bench_file> &files)
         if (f.kind == benchgen::file_kind::srt_crlf)
             continue;
         benchmark::RegisterBenchmark(("seek/" + label(f)).c_str(), seek_random, f);
+        if (f.kind == benchgen::file_kind::srt_lf)
+            benchmark::RegisterBenchmark(("linear_walk/" + label(f)).c_str(), seek_linear_walk, f);
         if (!reads_measured(f.kind))
             continue;
         benchmark::RegisterBenchmark(("step/" + label(f)).c_str(), step, f);

@@ -72,9 +72,10 @@ void print_order_table()
 
 void print_access_table()
 {
-    std::printf("Seek to a random time, step, read an entry (ns per call)\n");
+    std::printf("Seek to a random time (linear_walk: the same seeks by a walk from the first entry), step, read\n"
+                "an entry at a random position and the next entry (ns per call)\n");
     std::printf("%-14s %-13s %10s %10s %10s\n", "call", "file", "1,000", "10,000", "100,000");
-    const char *calls[] = {"seek", "step", "read_random", "read_next"};
+    const char *calls[] = {"seek", "linear_walk", "step", "read_random", "read_next"};
     for (const char *call : calls) {
         for (uint32_t k = 0; k < benchgen::FILE_KIND_COUNT; k++) {
             const char *kind = benchgen::FILE_KINDS[k].name;
