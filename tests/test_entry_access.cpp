@@ -103,18 +103,22 @@ TEST_F(EntryAccess, TextGatheredByFormat)
 
 TEST_F(EntryAccess, SubStationEntryIsTheWholeDialogueLine)
 {
-    const std::string line = "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\b1}Hi\r";
-    OpenedFile f(TEXTSUBS_FORMAT_ASS, "");
-    // Index one entry by hand at offset 0, as the scan does for such a line.
-    testsupport::MemoryFile file(line + "\nDialogue: next\n");
-    f->file = file.get();
-    textsubs_index_entry entry = {1000, 2000, 0};
-    f->index = static_cast<textsubs_index_entry *>(ZNMalloc(sizeof entry));
-    *f->index = entry;
-    f->index_count = f->index_capacity = 1;
+    const std::string late = "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,{\\b1}Late\r";
+    const std::string early = "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\i1}Early\\NTwo\r";
+    OpenedFile f(TEXTSUBS_FORMAT_ASS, "[Script Info]\r\nScriptType: v4.00+\r\n[Events]\r\n"
+                                      "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n" +
+                                          late + "\n" + early + "\n");
+    ASSERT_EQ(f.status(), ZN_OK);
+    ASSERT_EQ(f->index_count, 2u);
     Read r = read_current(f.handle());
     EXPECT_EQ(r.status, ZN_OK);
-    EXPECT_EQ(r.text, line);
+    EXPECT_EQ(r.text, early) << "the earliest entry comes first, its CR kept";
+    EXPECT_EQ(r.start, 1000u);
+    EXPECT_EQ(r.end, 2000u);
+    uint32_t end = 0;
+    ASSERT_EQ(zntextsubs_next_entry(f.handle(), &end), ZN_OK); // reading left the position on the first
+    EXPECT_EQ(end, 4000u);
+    EXPECT_EQ(read_current(f.handle()).text, late);
 }
 
 TEST_F(EntryAccess, ByteOrderMarkNeverReachesTheRawText)

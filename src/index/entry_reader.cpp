@@ -74,7 +74,8 @@ ZNstatus gather_sami(textsubs_context *h, char *work, bool *finished)
             *finished = false;
             return st;
         }
-        if (!first && ZNFindAsciiStringCaseInsensitively(work, SAMI_SYNC_TAG, nullptr) >= 0)
+        char *found = nullptr; // the platform stores the match position here
+        if (!first && ZNFindAsciiStringCaseInsensitively(work, SAMI_SYNC_TAG, &found) >= 0)
             return ZN_OK;
         uint32_t len = ZNasciiLength(work);
         if (len > 0 && (work[len - 1] == '\r' || work[len - 1] == '\n'))

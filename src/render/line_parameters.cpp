@@ -1,13 +1,155 @@
-// Dialogue line parameters are not built yet.
+// The style and margins of one subtitle line: a SubStation event line names
+// its style and may override the style's margins; SAMI lines take the
+// built-in default style.
 #include "core/library.h"
 
+using namespace textsubs;
+
+namespace {
+
+// Only this much of a line is examined; the copy has room for its terminator.
+constexpr uint32_t WORKING_COPY_CHARS = 512;
+
+constexpr char DIALOGUE_PREFIX[] = "Dialogue:";
+constexpr uint32_t FIELDS_OFFSET_AFTER_PREFIX = literal_length("Dialogue: ");
+
+// Where a line handed over without the prefix keeps the fields it is read for.
+struct fixed_column {
+    event_column column;
+    int32_t position;
+};
+
+constexpr fixed_column UNPREFIXED_COLUMNS[] = {
+    {EVENT_STYLE, 2},
+    {EVENT_MARGIN_L, 4},
+    {EVENT_MARGIN_R, 5},
+    {EVENT_MARGIN_V, 6},
+};
+
+enum margin_slot { MARGIN_LEFT, MARGIN_RIGHT, MARGIN_VERTICAL, MARGIN_SLOTS };
+
+struct line_fields {
+    textsubs_context *handle;
+    textsubs_style *style;
+    int32_t margins[MARGIN_SLOTS];
+};
+
+// The first style of that exact name, else the script's "Default" style,
+// else the style stays as it came in.
+void look_up_style(line_fields &f, const char *name)
+{
+    const textsubs_context *h = f.handle;
+    const uint32_t count = h->style_count < TEXTSUBS_MAX_STYLES ? h->style_count : TEXTSUBS_MAX_STYLES;
+    for (uint32_t i = 0; i < count; i++) {
+        if (ZNCompareAscii(name, h->styles[i].name)) {
+            *f.style = h->styles[i];
+            return;
+        }
+    }
+    if (h->default_style_index >= 0 && h->default_style_index < TEXTSUBS_MAX_STYLES)
+        *f.style = h->styles[h->default_style_index];
+}
+
+template <margin_slot Slot> void read_margin(line_fields &f, const char *field)
+{
+    int32_t value = 0; // a field without a number leaves the margin at 0
+    ZNasciiToInt32(field, &value);
+    f.margins[Slot] = value;
+}
+
+// What a field does, by the column whose position it stands at; the first
+// row whose column is at that position applies.
+struct field_rule {
+    event_column column;
+    void (*apply)(line_fields &f, const char *field);
+};
+
+constexpr field_rule FIELD_RULES[] = {
+    {EVENT_STYLE, look_up_style},
+    {EVENT_MARGIN_L, read_margin<MARGIN_LEFT>},
+    {EVENT_MARGIN_R, read_margin<MARGIN_RIGHT>},
+    {EVENT_MARGIN_V, read_margin<MARGIN_VERTICAL>},
+};
+
+struct margin_target {
+    margin_slot slot;
+    int32_t textsubs_style::*field;
+};
+
+constexpr margin_target MARGIN_TARGETS[] = {
+    {MARGIN_LEFT, &textsubs_style::margin_l},
+    {MARGIN_RIGHT, &textsubs_style::margin_r},
+    {MARGIN_VERTICAL, &textsubs_style::margin_v},
+};
+
+void apply_field(line_fields &f, int32_t position, const char *field)
+{
+    for (const field_rule &rule : FIELD_RULES) {
+        const int32_t column = f.handle->event_columns[rule.column];
+        if (column != COLUMN_ABSENT && column == position) {
+            rule.apply(f, field);
+            return;
+        }
+    }
+}
+
+// Where the fields begin in the copy. Without the prefix the line is read
+// with the fixed columns, which stay in the handle for later lines.
+char *fields_start(textsubs_context *handle, char *copy)
+{
+    constexpr uint32_t prefix_length = literal_length(DIALOGUE_PREFIX);
+    if (ZNNCompareAscii(copy, DIALOGUE_PREFIX, prefix_length)) {
+        const uint32_t length = ZNasciiLength(copy);
+        return copy + (length < FIELDS_OFFSET_AFTER_PREFIX ? length : FIELDS_OFFSET_AFTER_PREFIX);
+    }
+    for (const fixed_column &c : UNPREFIXED_COLUMNS)
+        handle->event_columns[c.column] = c.position;
+    return copy;
+}
+
+// Every comma splits, also those in the text: the later fields stand beyond
+// every column and do nothing.
+void read_fields(line_fields &f, char *field)
+{
+    for (int32_t position = 0;; position++) {
+        char *comma = nullptr;
+        const bool last = ZNFindAsciiString(field, ",", &comma) < 0;
+        if (!last)
+            *comma = '\0';
+        apply_field(f, position, field);
+        if (last)
+            return;
+        field = comma + 1;
+    }
+}
+
+} // namespace
+
 extern "C" {
-TEXTSUBS_API ZNstatus parse_ssa_line_parameters(textsubs_context *, const char *, textsubs_style *)
+
+TEXTSUBS_API ZNstatus parse_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
 {
-    return ZN_NOT_APPLICABLE;
+    if (!handle || !line || !style)
+        return ZN_ERROR;
+    char copy[WORKING_COPY_CHARS + 1];
+    ZNNCopyAscii(copy, line, WORKING_COPY_CHARS);
+    copy[WORKING_COPY_CHARS] = '\0';
+    line_fields f = {handle, style, {0, 0, 0}};
+    read_fields(f, fields_start(handle, copy));
+    // After the lookup, so that the line's margins win over its style's.
+    for (const margin_target &m : MARGIN_TARGETS) {
+        if (f.margins[m.slot] != 0)
+            style->*m.field = f.margins[m.slot];
+    }
+    return ZN_OK;
 }
-TEXTSUBS_API ZNstatus parse_smi_line_parameters(textsubs_context *, const char *, textsubs_style *)
+
+TEXTSUBS_API ZNstatus parse_smi_line_parameters(textsubs_context *, const char *, textsubs_style *style)
 {
-    return ZN_NOT_APPLICABLE;
+    if (!style)
+        return ZN_ERROR;
+    *style = Default_style;
+    return ZN_OK;
 }
-}
+
+} // extern "C"

@@ -1,7 +1,104 @@
-// HTML-style tags are not built yet.
+// SubRip's HTML-style tags: italic, bold and underline with their closing
+// forms, and a font colour. Everything else leaves the run unchanged.
 #include "core/library.h"
 
-extern "C" TEXTSUBS_API ZNstatus parse_srt_tags(textsubs_context *, char *, textsubs_line *)
+using namespace textsubs;
+
+namespace {
+
+enum class letter_case { exact, ignored };
+
+enum class tag_effect { clear_flag, set_flag, opaque_white, font_colour, nothing };
+
+struct html_tag_rule {
+    const char *begins_with;
+    uint32_t length;
+    letter_case match;
+    tag_effect effect;
+    uint8_t flag;
+};
+
+template <uint32_t N>
+constexpr html_tag_rule rule(const char (&begins_with)[N], letter_case match, tag_effect effect, uint8_t flag = 0)
 {
-    return ZN_NOT_APPLICABLE;
+    return {begins_with, N - 1, match, effect, flag};
+}
+
+constexpr char FONT_COLOUR_TAG[] = "font color=\"#";
+
+// The first row that the tag text begins with applies. Emphasis tags are
+// known by their first letter alone, in lower case only.
+constexpr html_tag_rule HTML_TAG_RULES[] = {
+    rule("/i", letter_case::exact, tag_effect::clear_flag, STYLE_FLAG_ITALIC),
+    rule("/b", letter_case::exact, tag_effect::clear_flag, STYLE_FLAG_BOLD),
+    rule("/u", letter_case::exact, tag_effect::clear_flag, STYLE_FLAG_UNDERLINE),
+    rule("/font color", letter_case::ignored, tag_effect::opaque_white),
+    rule("/", letter_case::exact, tag_effect::nothing),
+    rule("i", letter_case::exact, tag_effect::set_flag, STYLE_FLAG_ITALIC),
+    rule("b", letter_case::exact, tag_effect::set_flag, STYLE_FLAG_BOLD),
+    rule("u", letter_case::exact, tag_effect::set_flag, STYLE_FLAG_UNDERLINE),
+    rule(FONT_COLOUR_TAG, letter_case::ignored, tag_effect::font_colour),
+};
+
+constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
+constexpr uint32_t ALPHA_MASK = 0xFF000000u;
+constexpr uint32_t RGB_MASK = 0x00FFFFFFu;
+
+bool begins_exactly(const char *text, const char *prefix, uint32_t length)
+{
+    for (uint32_t i = 0; i < length; i++) {
+        if (text[i] != prefix[i]) // a shorter text differs at its terminator
+            return false;
+    }
+    return true;
+}
+
+bool begins_with(const char *text, const html_tag_rule &r)
+{
+    return r.match == letter_case::exact ? begins_exactly(text, r.begins_with, r.length)
+                                         : ZNNCompareAsciiCaseInsensitively(text, r.begins_with, r.length);
+}
+
+// ‘font color="#RRGGBB"’: the last character (the closing quote, whatever it
+// is) is cut off and the digits are taken in the order written; the run
+// keeps its opacity.
+void font_colour(textsubs_run_state &state, char *tag)
+{
+    tag[ZNasciiLength(tag) - 1] = '\0';
+    uint32_t rgb = 0;
+    ZNasciiHexToUint32(tag + literal_length(FONT_COLOUR_TAG), &rgb);
+    state.primary_colour = (rgb & RGB_MASK) | (state.primary_colour & ALPHA_MASK);
+}
+
+void apply(textsubs_run_state &state, const html_tag_rule &r, char *tag)
+{
+    switch (r.effect) {
+    case tag_effect::clear_flag:
+        state.flags &= uint8_t(~r.flag);
+        break;
+    case tag_effect::set_flag:
+        state.flags |= r.flag;
+        break;
+    case tag_effect::opaque_white:
+        state.primary_colour = OPAQUE_WHITE;
+        break;
+    case tag_effect::font_colour:
+        font_colour(state, tag);
+        break;
+    case tag_effect::nothing:
+        break;
+    }
+}
+
+} // namespace
+
+extern "C" TEXTSUBS_API ZNstatus parse_srt_tags(textsubs_context *handle, char *tag, textsubs_line *)
+{
+    for (const html_tag_rule &r : HTML_TAG_RULES) {
+        if (begins_with(tag, r)) {
+            apply(handle->segment.state, r, tag);
+            break;
+        }
+    }
+    return ZN_OK;
 }

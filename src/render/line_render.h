@@ -1,0 +1,74 @@
+// The pieces of the line renderer: the state of one call, the steps of the
+// walk over the line text, and the hand-out of runs.
+#ifndef TEXTSUBS_RENDER_LINE_RENDER_H
+#define TEXTSUBS_RENDER_LINE_RENDER_H
+
+#include "core/library.h"
+
+namespace textsubs {
+
+constexpr char LINE_BREAK = '\n';
+constexpr char CARRIAGE_RETURN = '\r';
+
+// A style turned this way writes one character per output line.
+constexpr int32_t VERTICAL_TEXT_ANGLE = -90;
+
+// One call of zntextsubs_process_line. The output length is the text_end of
+// the run being built (handle->segment), so every byte appended to the output
+// also extends that run.
+struct line_render {
+    textsubs_context *handle;
+    textsubs_line *line;
+    char *out;
+    uint32_t out_size; // at least 1
+    char *cursor;      // next byte of the text to render
+    char *text_end;    // the terminator of the line text
+    uint32_t start_ms;
+    uint32_t end_ms;
+    ZNstatus status; // a tag parser's result, with step_result::failed
+};
+
+enum class step_result {
+    next,       // go on with the byte at the cursor
+    text_done,  // nothing more fits the output: the line ends normally
+    early_stop, // no further run may be handed out: the line stops here
+    failed,     // a tag parser failed; its status is in line_render::status
+};
+
+// Handles the byte at the cursor by the rules of one format.
+typedef step_result (*walk_step)(line_render &r);
+
+inline uint32_t &output_length(line_render &r) { return r.handle->segment.text_end; }
+
+// Writes one byte at the output length. The walk calls it only while the
+// output length is below the output size.
+void append_byte(line_render &r, char byte);
+
+// The generic step: drops a carriage return, otherwise copies the character
+// at the cursor whole (plus its line break in vertical text), or ends the
+// walk when a step of several bytes would reach the buffer's last byte.
+step_result copy_character(line_render &r);
+
+// Hands out the run built so far before a markup block.
+step_result hand_out_run(line_render &r);
+
+step_result step_tagged_text(line_render &r); // SubRip and SubStation text
+step_result step_microdvd(line_render &r);
+step_result step_sami(line_render &r);
+
+// The first character of a SubStation event line's Text field, or end when
+// the line has too few fields.
+char *skip_event_fields(char *line, char *end);
+
+// Hands the run being built out into the line record if it holds text.
+// Returns whether a run was handed out, or its allocation was tried and
+// failed; *full tells that no further run may be handed out.
+bool flush_segment(textsubs_context *handle, textsubs_line *line, bool *full);
+
+// Frees the transforms that the run being built still holds when a line
+// ends: they went out with no run, so nobody else can free them.
+void release_unlisted_transforms(textsubs_context *handle);
+
+} // namespace textsubs
+
+#endif

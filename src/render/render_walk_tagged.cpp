@@ -1,0 +1,99 @@
+// The walk step for SubRip and SubStation text: override blocks in braces,
+// HTML-style tags in angle brackets, and the backslash escapes.
+#include "render/line_render.h"
+
+namespace textsubs {
+
+namespace {
+
+// A library whose override-tag parser is not built answers every block
+// with ZN_NOT_APPLICABLE; the block then simply vanishes from the output.
+ZNstatus parse_override_block(line_render &r, char *block)
+{
+    const ZNstatus status = parse_ssa_tags(r.handle, block, r.line, 0, r.start_ms, r.end_ms);
+    return status == ZN_NOT_APPLICABLE ? ZN_OK : status;
+}
+
+ZNstatus parse_html_tag(line_render &r, char *tag) { return parse_srt_tags(r.handle, tag, r.line); }
+
+struct markup_kind {
+    char opening;
+    char closing;
+    ZNstatus (*parse)(line_render &r, char *content);
+};
+
+constexpr markup_kind MARKUP_KINDS[] = {
+    {'{', '}', parse_override_block},
+    {'<', '>', parse_html_tag},
+};
+
+// An opening character among the last two of the text is plain text.
+constexpr uint32_t MARKUP_MIN_REMAINING = 3;
+
+struct escape {
+    char letter;
+    char written;
+};
+
+// What a backslash followed by the letter writes; any other backslash is text.
+constexpr escape ESCAPES[] = {
+    {'h', ' '},
+    {'n', LINE_BREAK},
+    {'N', LINE_BREAK},
+};
+constexpr uint32_t ESCAPE_LENGTH = 2;
+
+const markup_kind *markup_at(const line_render &r)
+{
+    if (uint32_t(r.text_end - r.cursor) < MARKUP_MIN_REMAINING)
+        return nullptr;
+    for (const markup_kind &kind : MARKUP_KINDS) {
+        if (*r.cursor == kind.opening)
+            return &kind;
+    }
+    return nullptr;
+}
+
+const escape *escape_at(const line_render &r)
+{
+    if (r.cursor[0] != '\\')
+        return nullptr;
+    for (const escape &e : ESCAPES) {
+        if (r.cursor[1] == e.letter) // at most the text's terminator
+            return &e;
+    }
+    return nullptr;
+}
+
+// The run is handed out before the closing character is searched for, so an
+// unclosed opening character still ends the run before it.
+step_result markup(line_render &r, const markup_kind &kind)
+{
+    const step_result handed = hand_out_run(r);
+    if (handed != step_result::next)
+        return handed;
+    char *closing = nullptr;
+    if (!ZNFindAsciiCharacter(r.cursor, kind.closing, &closing))
+        return copy_character(r);
+    *closing = '\0';
+    char *content = r.cursor + 1;
+    r.cursor = closing + 1;
+    r.status = kind.parse(r, content);
+    return r.status == ZN_OK ? step_result::next : step_result::failed;
+}
+
+} // namespace
+
+step_result step_tagged_text(line_render &r)
+{
+    if (const markup_kind *kind = markup_at(r))
+        return markup(r, *kind);
+    if (const escape *e = escape_at(r)) {
+        append_byte(r, e->written);
+        r.cursor += ESCAPE_LENGTH;
+        return step_result::next;
+    }
+    return copy_character(r);
+}
+
+} // namespace textsubs

@@ -1,0 +1,13 @@
+// The [Events] section's "Format:" line: the columns of "Dialogue:" lines.
+#ifndef TEXTSUBS_SSA_EVENT_FORMAT_H
+#define TEXTSUBS_SSA_EVENT_FORMAT_H
+
+#include "ssa/header_scanner.h"
+
+namespace textsubs {
+
+void events_line(header_scan &scan, char *line);
+
+} // namespace textsubs
+
+#endif

@@ -1,0 +1,142 @@
+// Rendering lines in tests: a line record with its own copy of the line text
+// and an output buffer fenced by guard bytes; every run and transform it was
+// handed is freed at the end of the scope.
+#ifndef TEXTSUBS_RENDER_SUPPORT_H
+#define TEXTSUBS_RENDER_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "textsubs.h"
+#include "zn_platform.h"
+
+namespace testsupport {
+
+// Frees every run of a line and every transform that a run lists.
+inline void free_runs(textsubs_line &line)
+{
+    for (uint32_t i = 0; i < line.segment_count && i < TEXTSUBS_MAX_SEGMENTS; i++) {
+        textsubs_segment *run = line.segments[i];
+        for (uint32_t t = 0; t < run->transform_count && t < TEXTSUBS_MAX_TRANSFORMS; t++)
+            ZNFree(run->transforms[t]);
+        ZNFree(run);
+    }
+    line.segment_count = 0;
+}
+
+// Whether parse_ssa_tags is built yet: its placeholder answers an empty
+// block with ZN_NOT_APPLICABLE.
+inline bool ssa_tags_built()
+{
+    textsubs_context *h = nullptr;
+    textsubs_profile profile = {TEXTSUBS_FORMAT_ASS, 0, 25, 1};
+    if (zntextsubs_open(nullptr, &profile, &h) != ZN_OK) {
+        zntextsubs_close(h);
+        return false;
+    }
+    std::unique_ptr<textsubs_line> line(new textsubs_line());
+    char empty[] = "";
+    const bool built = parse_ssa_tags(h, empty, line.get(), 0, 0, 0) != ZN_NOT_APPLICABLE;
+    zntextsubs_close(h);
+    return built;
+}
+
+#define SKIP_UNLESS_SSA_TAGS_BUILT()                                                                             \
+    do {                                                                                                          \
+        if (!testsupport::ssa_tags_built())                                                                       \
+            GTEST_SKIP() << "needs parse_ssa_tags, still a placeholder";                                          \
+    } while (0)
+
+class RenderedLine {
+  public:
+    static constexpr uint32_t GUARD_BYTES = 16;
+    static constexpr char UNWRITTEN = '\x5A';
+
+    RenderedLine() : line_(new textsubs_line()) { std::memset(line_.get(), 0, sizeof(textsubs_line)); }
+    ~RenderedLine() { free_runs(*line_); }
+    RenderedLine(const RenderedLine &) = delete;
+    RenderedLine &operator=(const RenderedLine &) = delete;
+
+    // Renders text (all its bytes; an embedded NUL ends the line early, and
+    // what follows it lies beyond the line's terminator). Runs of an earlier
+    // render are freed first; the record is not cleared.
+    ZNstatus render(textsubs_context *h, const std::string &text, uint32_t out_size = 2048, uint32_t encoding = 0,
+                    uint32_t start_ms = 0, uint32_t end_ms = 0)
+    {
+        free_runs(*line_);
+        text_.assign(text.begin(), text.end());
+        text_.push_back('\0');
+        out_size_ = out_size;
+        out_.assign(out_size + GUARD_BYTES, UNWRITTEN);
+        return zntextsubs_process_line(h, text_.data(), out_.data(), out_size, line_.get(), encoding, start_ms,
+                                       end_ms);
+    }
+
+    // The output up to its terminator (or the whole buffer when it has none).
+    std::string output() const { return std::string(out_.data(), strnlen(out_.data(), out_size_)); }
+
+    // The bytes of the output buffer that run i covers.
+    std::string run_text(uint32_t i) const
+    {
+        const textsubs_segment &r = run(i);
+        const uint32_t end = r.text_end < out_size_ ? r.text_end : out_size_;
+        return r.text_start < end ? std::string(out_.data() + r.text_start, end - r.text_start) : std::string();
+    }
+
+    std::vector<std::string> run_texts() const
+    {
+        std::vector<std::string> texts;
+        for (uint32_t i = 0; i < count(); i++)
+            texts.push_back(run_text(i));
+        return texts;
+    }
+
+    // No byte was written at or past the output size.
+    bool guard_intact() const
+    {
+        for (uint32_t i = out_size_; i < out_.size(); i++) {
+            if (out_[i] != UNWRITTEN)
+                return false;
+        }
+        return true;
+    }
+
+    uint32_t count() const { return line_->segment_count; }
+    const textsubs_segment &run(uint32_t i) const { return *line_->segments[i]; }
+    textsubs_line &line() { return *line_; }
+    textsubs_line *operator->() { return line_.get(); }
+    const std::vector<char> &text() const { return text_; }
+    const std::vector<char> &buffer() const { return out_; }
+
+  private:
+    std::unique_ptr<textsubs_line> line_;
+    std::vector<char> text_;
+    std::vector<char> out_;
+    uint32_t out_size_ = 0;
+};
+
+// A handle opened without a file, closed at the end of the scope.
+class BareHandle {
+  public:
+    explicit BareHandle(uint32_t format, uint32_t encoding = 0)
+    {
+        textsubs_profile profile = {format, encoding, 25, 1};
+        EXPECT_EQ(zntextsubs_open(nullptr, &profile, &handle_), ZN_OK);
+    }
+    ~BareHandle() { zntextsubs_close(handle_); }
+    BareHandle(const BareHandle &) = delete;
+    BareHandle &operator=(const BareHandle &) = delete;
+    textsubs_context *get() const { return handle_; }
+    textsubs_context *operator->() const { return handle_; }
+
+  private:
+    textsubs_context *handle_ = nullptr;
+};
+
+} // namespace testsupport
+
+#endif

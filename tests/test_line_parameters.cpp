@@ -1,0 +1,179 @@
+// The style and margins a SubStation event line takes from the script, and
+// the SAMI line style.
+#include "support/render_support.h"
+#include "support/test_support.h"
+
+#include <cstring>
+#include <string>
+
+using testsupport::BareHandle;
+using testsupport::LibraryTest;
+
+namespace {
+
+class LineParameters : public LibraryTest {
+  protected:
+    // Columns of ‘Format: Layer, Start, End, Style, Name, MarginL, MarginR,
+    // MarginV, Effect, Text’ ("Layer" is not a known column).
+    void give_standard_columns()
+    {
+        const int32_t columns[TEXTSUBS_EVENT_COLUMN_COUNT] = {-1, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        std::memcpy(h->event_columns, columns, sizeof columns);
+    }
+    textsubs_style &add_style(const char *name, int32_t margin)
+    {
+        textsubs_style &s = h->styles[h->style_count++];
+        s = Default_style;
+        std::strncpy(s.name, name, sizeof s.name - 1);
+        s.margin_l = s.margin_r = s.margin_v = margin;
+        return s;
+    }
+    void add_default_style(int32_t margin)
+    {
+        h->default_style_index = int32_t(h->style_count);
+        add_style("Default", margin);
+    }
+    // The style a line gets, starting from a base style named "Base".
+    textsubs_style parameters(const std::string &line)
+    {
+        textsubs_style style = Default_style;
+        std::strcpy(style.name, "Base");
+        std::string copy = line;
+        EXPECT_EQ(parse_ssa_line_parameters(h.get(), copy.c_str(), &style), ZN_OK);
+        EXPECT_EQ(copy, line) << "the caller's text is not changed";
+        return style;
+    }
+
+    BareHandle h{TEXTSUBS_FORMAT_ASS};
+};
+
+const char MAIN_LINE[] = "Dialogue: 0,0:00:01.00,0:00:03.00,Main,,0000,0030,0000,,Hi, there";
+
+TEST_F(LineParameters, StyleChosenWholeThenMarginsOverride)
+{
+    give_standard_columns();
+    add_default_style(1);
+    textsubs_style &main = add_style("Main", 7);
+    main.font_size = 55;
+    main.margin_l = 8;
+    const textsubs_style s = parameters(MAIN_LINE);
+    EXPECT_STREQ(s.name, "Main");
+    EXPECT_EQ(s.font_size, 55u);
+    EXPECT_EQ(s.margin_l, 8) << "a margin of 0 keeps the style's";
+    EXPECT_EQ(s.margin_r, 30);
+    EXPECT_EQ(s.margin_v, 7);
+}
+
+TEST_F(LineParameters, StyleNameMatchesExactly)
+{
+    give_standard_columns();
+    add_style("Main", 7);
+    add_style("Main", 9); // the first of two with one name wins
+    const struct {
+        const char *line;
+        const char *style;
+    } without_default[] = {
+        {"Dialogue: 0,1,2,Main,,0,0,0,,x", "Main"},
+        {"Dialogue: 0,1,2, Main,,0,0,0,,x", "Base"},
+        {"Dialogue: 0,1,2,main,,0,0,0,,x", "Base"},
+        {"Dialogue: 0,1,2,Other,,0,0,0,,x", "Base"},
+    };
+    for (const auto &c : without_default) {
+        const textsubs_style s = parameters(c.line);
+        EXPECT_STREQ(s.name, c.style) << c.line;
+        EXPECT_EQ(s.margin_v, std::strcmp(c.style, "Main") == 0 ? 7 : Default_style.margin_v) << c.line;
+    }
+    add_default_style(3);
+    EXPECT_STREQ(parameters("Dialogue: 0,1,2, Main,,0,0,0,,x").name, "Default");
+    EXPECT_STREQ(parameters("Dialogue: 0,1,2,main").name, "Default");
+}
+
+TEST_F(LineParameters, NoLookupWithoutAStyleField)
+{
+    give_standard_columns();
+    add_default_style(3);
+    EXPECT_STREQ(parameters("Dialogue: 0,0:00:01.00").name, "Base") << "the line ends before its Style field";
+    EXPECT_STREQ(parameters("Dialogue:").name, "Base");
+    h->event_columns[3] = -1;
+    EXPECT_STREQ(parameters(MAIN_LINE).name, "Base") << "the Style column is unknown";
+}
+
+TEST_F(LineParameters, MarginFields)
+{
+    give_standard_columns();
+    const struct {
+        const char *margins;
+        int32_t l, r, v;
+    } cases[] = {
+        {"10,20,-5", 10, 20, -5},
+        {"0000,0,0", 10, 10, 0},
+        {"x,,7", 10, 10, 7},
+        {" 12,0030,1", 12, 30, 1},
+    };
+    for (const auto &c : cases) {
+        const textsubs_style s = parameters(std::string("Dialogue: 0,1,2,Default,,") + c.margins + ",,text");
+        EXPECT_EQ(s.margin_l, c.l) << c.margins;
+        EXPECT_EQ(s.margin_r, c.r) << c.margins;
+        EXPECT_EQ(s.margin_v, c.v) << c.margins;
+    }
+}
+
+// A line without the prefix is read with fixed columns, which stay in the
+// handle for every later line; the timing columns are left alone.
+TEST_F(LineParameters, LineWithoutPrefixFixesTheColumns)
+{
+    give_standard_columns();
+    add_style("Main", 1);
+    const textsubs_style s = parameters("7,0,Main,,10,20,-5,,Hello");
+    EXPECT_STREQ(s.name, "Main");
+    EXPECT_EQ(s.margin_l, 10);
+    EXPECT_EQ(s.margin_r, 20);
+    EXPECT_EQ(s.margin_v, -5);
+    const int32_t expected[TEXTSUBS_EVENT_COLUMN_COUNT] = {-1, 1, 2, 2, 4, 4, 5, 6, 8, 9};
+    for (int i = 0; i < TEXTSUBS_EVENT_COLUMN_COUNT; i++)
+        EXPECT_EQ(h->event_columns[i], expected[i]) << Dialogue_info_string[i];
+    // A prefixed line now finds its Style in field 2 (the End time here).
+    EXPECT_STREQ(parameters("Dialogue: 0,1,Main,,8,0,0,,x").name, "Main");
+    EXPECT_EQ(parameters("Dialogue: 0,1,Main,,8,0,0,,x").margin_l, 8);
+}
+
+TEST_F(LineParameters, LowerCasePrefixCountsAsNoPrefix)
+{
+    give_standard_columns();
+    add_style("Main", 1);
+    EXPECT_STREQ(parameters("dialogue: 0,1,Main,x").name, "Main") << "fields from the start, Style at 2";
+    EXPECT_EQ(h->event_columns[3], 2);
+}
+
+// Only the first 512 characters are examined: a style name cut there
+// matches no style.
+TEST_F(LineParameters, LongLinesReadAsTheirFirst512Characters)
+{
+    add_style("Main", 1);
+    add_default_style(3);
+    const std::string fits = std::string(505, '0') + ",0,Main"; // ends at character 512
+    ASSERT_EQ(fits.size(), 512u);
+    EXPECT_STREQ(parameters(fits + ",,1,2,3,," + std::string(2000, 'y')).name, "Main");
+    EXPECT_STREQ(parameters("0" + fits + ",,1,2,3,,").name, "Default") << "read as ‘Mai’";
+    EXPECT_STREQ(parameters(std::string(600, '0') + ",0,Main,,1,2,3,,x").name, "Base") << "Style beyond the copy";
+}
+
+TEST_F(LineParameters, SamiLinesGetTheDefaultStyle)
+{
+    h->base_style.font_size = 99;
+    textsubs_style style = h->base_style;
+    std::strcpy(style.name, "Base");
+    EXPECT_EQ(parse_smi_line_parameters(nullptr, nullptr, &style), ZN_OK);
+    EXPECT_EQ(std::memcmp(&style, &Default_style, sizeof style), 0);
+}
+
+TEST_F(LineParameters, NullArguments)
+{
+    textsubs_style style = Default_style;
+    EXPECT_EQ(parse_ssa_line_parameters(nullptr, "x", &style), ZN_ERROR);
+    EXPECT_EQ(parse_ssa_line_parameters(h.get(), nullptr, &style), ZN_ERROR);
+    EXPECT_EQ(parse_ssa_line_parameters(h.get(), "x", nullptr), ZN_ERROR);
+    EXPECT_EQ(parse_smi_line_parameters(h.get(), "x", nullptr), ZN_ERROR);
+}
+
+} // namespace
