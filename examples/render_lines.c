@@ -85,6 +85,17 @@ static void print_run(const char *out, uint32_t out_length, uint32_t i, const te
     putchar('\n');
 }
 
+/* Each transform: the instants it runs between and the look it reaches. */
+static void print_transforms(const textsubs_segment *run)
+{
+    for (uint32_t t = 0; t < run->transform_count; t++) {
+        const textsubs_run_state *s = run->transforms[t];
+        printf("    transform %u-%u colour 0x%08X size %u scale %u,%u border %u rotate %d,%d,%d\n", (unsigned)s->t1,
+               (unsigned)s->t2, (unsigned)s->primary_colour, (unsigned)s->font_size, (unsigned)s->scale_x,
+               (unsigned)s->scale_y, (unsigned)s->border, (int)s->rotate_x, (int)s->rotate_y, (int)s->rotate_z);
+    }
+}
+
 /* The host owns every run and every transform a run lists. */
 static void free_runs(textsubs_line *line)
 {
@@ -141,8 +152,10 @@ static int render_entries(textsubs_context *handle)
         print_text(out, out_length);
         printf(" (%u runs)\n", (unsigned)line.segment_count);
         print_placement(&line);
-        for (uint32_t i = 0; i < line.segment_count; i++)
+        for (uint32_t i = 0; i < line.segment_count; i++) {
             print_run(out, out_length, i, line.segments[i]);
+            print_transforms(line.segments[i]);
+        }
         free_runs(&line);
         rendered++;
     } while (zntextsubs_next_entry(handle, &end) == ZN_OK);

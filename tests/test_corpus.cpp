@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/render_support.h"
 #include "support/test_support.h"
 #include "textsubs.h"
 #include "zn_platform_ref.h"
@@ -150,17 +151,6 @@ std::vector<CorpusFile> corpus_files()
     return files;
 }
 
-void free_runs(textsubs_line &line)
-{
-    for (uint32_t i = 0; i < line.segment_count && i < TEXTSUBS_MAX_SEGMENTS; i++) {
-        textsubs_segment *run = line.segments[i];
-        for (uint32_t t = 0; t < run->transform_count && t < TEXTSUBS_MAX_TRANSFORMS; t++)
-            ZNFree(run->transforms[t]);
-        ZNFree(run);
-    }
-    line.segment_count = 0;
-}
-
 // Renders one raw entry and checks the runs against the output text.
 void render_and_check(textsubs_context *handle, const textsubs_raw_entry &raw, const std::string &where)
 {
@@ -184,10 +174,10 @@ void render_and_check(textsubs_context *handle, const textsubs_raw_entry &raw, c
         EXPECT_LE(run->transform_count, uint32_t(TEXTSUBS_MAX_TRANSFORMS)) << where;
         previous_end = run->text_end;
     }
-    free_runs(line);
+    testsupport::free_runs(line);
 }
 
-// Reads and renders every entry in index order; returns the entry count.
+// Reads and renders every entry in index order.
 void read_every_entry(textsubs_context *handle, const std::string &name)
 {
     ASSERT_EQ(zntextsubs_seek(handle, 0), ZN_OK);

@@ -164,7 +164,6 @@ TEST_F(LineDriver, OverrideBlocksEndTheRunAndVanish)
 
 TEST_F(LineDriver, OverrideTagsChangeTheRunsAfterThem)
 {
-    SKIP_UNLESS_SSA_TAGS_BUILT();
     run_cases(TEXTSUBS_FORMAT_SRT, {{"block first", "{\\b1}Hi", "Hi", {{"Hi", REGULAR | STYLE_FLAG_BOLD}}}});
     run_cases(TEXTSUBS_FORMAT_ASS,
               {
@@ -175,7 +174,6 @@ TEST_F(LineDriver, OverrideTagsChangeTheRunsAfterThem)
 
 TEST_F(LineDriver, KaraokeTimesAreAbsolute)
 {
-    SKIP_UNLESS_SSA_TAGS_BUILT();
     BareHandle h(TEXTSUBS_FORMAT_ASS);
     RenderedLine r;
     ASSERT_EQ(r.render(h.get(), "0,0,Default,,0,0,0,,{\\k20}Hel{\\k30}lo", 64, 0, 1000, 5000), ZN_OK);
@@ -190,7 +188,6 @@ TEST_F(LineDriver, KaraokeTimesAreAbsolute)
 
 TEST_F(LineDriver, TransformStaysWithTheRunThatGetsText)
 {
-    SKIP_UNLESS_SSA_TAGS_BUILT();
     BareHandle h(TEXTSUBS_FORMAT_SRT);
     RenderedLine r;
     ASSERT_EQ(r.render(h.get(), "{\\t(\\fs40)}Hi", 64, 0, 1000, 3000), ZN_OK);

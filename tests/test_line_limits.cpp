@@ -246,7 +246,6 @@ TEST_F(RunHandOut, The256thRunSetsTheFullFlag)
 // out are freed by the driver.
 TEST_F(LineLimits, UnlistedTransformsAreFreed)
 {
-    SKIP_UNLESS_SSA_TAGS_BUILT();
     BareHandle h(TEXTSUBS_FORMAT_SRT);
     {
         RenderedLine r;

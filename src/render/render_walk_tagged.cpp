@@ -6,12 +6,9 @@ namespace textsubs {
 
 namespace {
 
-// A library whose override-tag parser is not built answers every block
-// with ZN_NOT_APPLICABLE; the block then simply vanishes from the output.
 ZNstatus parse_override_block(line_render &r, char *block)
 {
-    const ZNstatus status = parse_ssa_tags(r.handle, block, r.line, 0, r.start_ms, r.end_ms);
-    return status == ZN_NOT_APPLICABLE ? ZN_OK : status;
+    return parse_ssa_tags(r.handle, block, r.line, 0, r.start_ms, r.end_ms);
 }
 
 ZNstatus parse_html_tag(line_render &r, char *tag) { return parse_srt_tags(r.handle, tag, r.line); }

@@ -28,29 +28,6 @@ inline void free_runs(textsubs_line &line)
     line.segment_count = 0;
 }
 
-// Whether parse_ssa_tags is built yet: its placeholder answers an empty
-// block with ZN_NOT_APPLICABLE.
-inline bool ssa_tags_built()
-{
-    textsubs_context *h = nullptr;
-    textsubs_profile profile = {TEXTSUBS_FORMAT_ASS, 0, 25, 1};
-    if (zntextsubs_open(nullptr, &profile, &h) != ZN_OK) {
-        zntextsubs_close(h);
-        return false;
-    }
-    std::unique_ptr<textsubs_line> line(new textsubs_line());
-    char empty[] = "";
-    const bool built = parse_ssa_tags(h, empty, line.get(), 0, 0, 0) != ZN_NOT_APPLICABLE;
-    zntextsubs_close(h);
-    return built;
-}
-
-#define SKIP_UNLESS_SSA_TAGS_BUILT()                                                                             \
-    do {                                                                                                          \
-        if (!testsupport::ssa_tags_built())                                                                       \
-            GTEST_SKIP() << "needs parse_ssa_tags, still a placeholder";                                          \
-    } while (0)
-
 class RenderedLine {
   public:
     static constexpr uint32_t GUARD_BYTES = 16;

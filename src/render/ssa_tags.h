@@ -1,0 +1,96 @@
+// SubStation override tags: the context one block is read in, the matching
+// table of tag names, and the handlers it dispatches to.
+#ifndef TEXTSUBS_RENDER_SSA_TAGS_H
+#define TEXTSUBS_RENDER_SSA_TAGS_H
+
+#include "core/library.h"
+
+namespace textsubs {
+
+// What the tags of one block change. Look-changing tags write the target:
+// the run being built, or inside a transform the record being filled.
+// Line-level tags write the line record, karaoke tags the handle's segment
+// and clock, whatever the target is.
+struct tag_context {
+    textsubs_context *handle;
+    textsubs_line *line;
+    textsubs_run_state *target;
+    bool in_transform;
+    uint32_t start_ms;
+    uint32_t end_ms;
+};
+
+// One tag as cut out of its block: name points at the tag's first character
+// (after its "\"), argument at the character after the matched name. The tag
+// is terminated; both pointers lie inside it.
+struct tag_text {
+    char *name;
+    char *argument;
+};
+
+typedef void (*tag_handler)(tag_context &c, const tag_text &tag);
+
+enum class tag_match {
+    prefix_ignoring_case, // the tag begins with the name, letter case ignored
+    first_character,      // the tag's first character is the name, in lower case
+};
+
+struct tag_row {
+    const char *name;
+    const char *other_name; // a second name of the same row, or null
+    uint32_t length;        // of name (and of other_name)
+    tag_match match;
+    tag_handler handler;
+};
+
+// The rows in matching order; the first row a tag matches applies.
+extern const tag_row TAG_ROWS[];
+extern const uint32_t TAG_ROW_COUNT;
+
+// The row that applies to a tag, or null when the tag is skipped.
+const tag_row *match_tag(const char *name);
+
+// Reads the tags of one block; the block is cut in place.
+void parse_tag_block(tag_context &c, char *block);
+
+// Overwrites the tag's last character with a terminator (the closing "&" of
+// a colour or alpha, the ")" of a position), whatever it is.
+void remove_last_character(const tag_text &tag);
+
+// Handlers, in the order of the table.
+void numpad_alignment(tag_context &c, const tag_text &tag);
+void horizontal_scale(tag_context &c, const tag_text &tag);
+void vertical_scale(tag_context &c, const tag_text &tag);
+void letter_spacing(tag_context &c, const tag_text &tag);
+void font_size(tag_context &c, const tag_text &tag);
+void font_name(tag_context &c, const tag_text &tag);
+void rotation(tag_context &c, const tag_text &tag);
+void border_width(tag_context &c, const tag_text &tag);
+void shadow_depth(tag_context &c, const tag_text &tag);
+void primary_colour(tag_context &c, const tag_text &tag);
+void primary_colour_unclosed(tag_context &c, const tag_text &tag);
+void secondary_colour(tag_context &c, const tag_text &tag);
+void outline_colour(tag_context &c, const tag_text &tag);
+void back_colour(tag_context &c, const tag_text &tag);
+void primary_alpha(tag_context &c, const tag_text &tag);
+void secondary_alpha(tag_context &c, const tag_text &tag);
+void outline_alpha(tag_context &c, const tag_text &tag);
+void back_alpha(tag_context &c, const tag_text &tag);
+void position(tag_context &c, const tag_text &tag);
+void movement(tag_context &c, const tag_text &tag);
+void seven_value_fade(tag_context &c, const tag_text &tag);
+void two_value_fade(tag_context &c, const tag_text &tag);
+void karaoke_two_letter(tag_context &c, const tag_text &tag);
+void karaoke_one_letter(tag_context &c, const tag_text &tag);
+void bold(tag_context &c, const tag_text &tag);
+void italic(tag_context &c, const tag_text &tag);
+void underline(tag_context &c, const tag_text &tag);
+void strikeout(tag_context &c, const tag_text &tag);
+void legacy_alignment(tag_context &c, const tag_text &tag);
+void wrapping_mode(tag_context &c, const tag_text &tag);
+void transform(tag_context &c, const tag_text &tag);
+void reset_to_style(tag_context &c, const tag_text &tag);
+
+} // namespace textsubs
+
+#endif

@@ -1,0 +1,233 @@
+// Override tags that place the whole line: alignment, position, movement,
+// fades and the wrapping mode. They write the line record, also from inside
+// a transform.
+#include "render/ssa_tags.h"
+
+namespace textsubs {
+
+namespace {
+
+struct alignment {
+    uint32_t halign;
+    uint32_t valign;
+};
+
+// Indexed by the numpad number; 0, and 10 and above, give the first row.
+constexpr alignment NUMPAD_ALIGNMENTS[] = {
+    {ALIGN_LEFT, VALIGN_MIDDLE},   // 0
+    {ALIGN_LEFT, VALIGN_BOTTOM},   // 1
+    {ALIGN_CENTER, VALIGN_BOTTOM}, // 2
+    {ALIGN_RIGHT, VALIGN_BOTTOM},  // 3
+    {ALIGN_LEFT, VALIGN_MIDDLE},   // 4
+    {ALIGN_CENTER, VALIGN_MIDDLE}, // 5
+    {ALIGN_RIGHT, VALIGN_MIDDLE},  // 6
+    {ALIGN_LEFT, VALIGN_TOP},      // 7
+    {ALIGN_CENTER, VALIGN_TOP},    // 8
+    {ALIGN_RIGHT, VALIGN_TOP},     // 9
+};
+constexpr uint32_t NUMPAD_COUNT = sizeof NUMPAD_ALIGNMENTS / sizeof NUMPAD_ALIGNMENTS[0];
+
+// The legacy number: its value modulo 4 picks the column (0 keeps it), the
+// bit of 4 the top and the bit of 8 the middle.
+constexpr uint32_t LEGACY_COLUMN_MODULUS = 4;
+constexpr uint32_t LEGACY_TOP_BIT = 4;
+constexpr uint32_t LEGACY_MIDDLE_BIT = 8;
+constexpr uint32_t LEGACY_COLUMNS[LEGACY_COLUMN_MODULUS] = {0, ALIGN_LEFT, ALIGN_CENTER, ALIGN_RIGHT};
+
+struct wrap_number {
+    uint8_t number;
+    uint32_t wrap_style;
+};
+
+// Every other number gives WRAP_SMART.
+constexpr wrap_number WRAP_NUMBERS[] = {
+    {1, WRAP_END_OF_LINE},
+    {2, WRAP_NONE},
+    {3, WRAP_SMART_LOWER},
+};
+
+constexpr uint32_t OPAQUE = 255;
+constexpr uint32_t TRANSPARENT = 0;
+
+// The field that ends at the next separator, from *cursor on; the separator
+// is cut and *cursor moves past it. False when the separator is missing.
+bool next_field(char **cursor, char separator, char **field)
+{
+    char *found = nullptr;
+    if (!ZNFindAsciiCharacter(*cursor, separator, &found))
+        return false;
+    *found = '\0';
+    *field = *cursor;
+    *cursor = found + 1;
+    return true;
+}
+
+bool read_signed(char **cursor, char separator, int32_t *out)
+{
+    char *field = nullptr;
+    if (!next_field(cursor, separator, &field))
+        return false;
+    ZNasciiToInt32(field, out);
+    return true;
+}
+
+bool read_unsigned(char **cursor, char separator, uint32_t *out)
+{
+    char *field = nullptr;
+    if (!next_field(cursor, separator, &field))
+        return false;
+    ZNasciiToUInt32(field, out);
+    return true;
+}
+
+// The four-number form ends with y2 at the ")" and lasts the whole line.
+void whole_line_movement(tag_context &c, char **cursor)
+{
+    textsubs_line &line = *c.line;
+    if (!read_signed(cursor, ')', &line.move_y2))
+        return;
+    line.move_t1 = c.start_ms;
+    line.move_t2 = c.end_ms;
+    line.has_move = 1;
+}
+
+// The six-number form adds two times from the line's start.
+void timed_movement(tag_context &c, char **cursor)
+{
+    textsubs_line &line = *c.line;
+    if (!read_signed(cursor, ',', &line.move_y2) || !read_unsigned(cursor, ',', &line.move_t1) ||
+        !read_unsigned(cursor, ')', &line.move_t2))
+        return;
+    line.move_t1 += c.start_ms;
+    line.move_t2 += c.start_ms;
+    line.has_move = 1;
+}
+
+// A seven-value fade names three transparencies, then four times.
+constexpr uint32_t textsubs_line::*const FADE_ALPHAS[] = {
+    &textsubs_line::fade_a1,
+    &textsubs_line::fade_a2,
+    &textsubs_line::fade_a3,
+};
+constexpr uint32_t textsubs_line::*const FADE_TIMES[] = {
+    &textsubs_line::fade_t1,
+    &textsubs_line::fade_t2,
+    &textsubs_line::fade_t3,
+    &textsubs_line::fade_t4,
+};
+
+} // namespace
+
+void numpad_alignment(tag_context &c, const tag_text &tag)
+{
+    uint32_t number = 0;
+    ZNasciiToUInt32(tag.argument, &number);
+    const alignment &a = NUMPAD_ALIGNMENTS[number < NUMPAD_COUNT ? number : 0];
+    c.line->style.halign = a.halign;
+    c.line->style.valign = a.valign;
+}
+
+void legacy_alignment(tag_context &c, const tag_text &tag)
+{
+    uint32_t number = 0;
+    ZNasciiToUInt32(tag.argument, &number);
+    const uint32_t column = LEGACY_COLUMNS[number % LEGACY_COLUMN_MODULUS];
+    if (column != 0)
+        c.line->style.halign = column;
+    if (number & LEGACY_TOP_BIT)
+        c.line->style.valign = VALIGN_TOP;
+    else if (number & LEGACY_MIDDLE_BIT)
+        c.line->style.valign = VALIGN_MIDDLE;
+    else
+        c.line->style.valign = VALIGN_BOTTOM;
+}
+
+// ‘pos(x,y)’: without a "," the tag is skipped. The ")" is cut as the tag's
+// last character before the "," is, so that a tag ending in its "," still
+// reads x whole.
+void position(tag_context &c, const tag_text &tag)
+{
+    char *comma = nullptr;
+    if (!ZNFindAsciiCharacter(tag.argument, ',', &comma))
+        return;
+    remove_last_character(tag);
+    *comma = '\0';
+    ZNasciiToInt32(tag.argument, &c.line->pos_x);
+    ZNasciiToInt32(comma + 1, &c.line->pos_y);
+    c.line->has_pos = 1;
+}
+
+// Each number is stored as soon as the separator after it is found; a tag
+// that runs out of separators stops there, sets no flag and shifts no time.
+void movement(tag_context &c, const tag_text &tag)
+{
+    textsubs_line &line = *c.line;
+    char *cursor = tag.argument;
+    if (!read_signed(&cursor, ',', &line.move_x1) || !read_signed(&cursor, ',', &line.move_y1) ||
+        !read_signed(&cursor, ',', &line.move_x2))
+        return;
+    if (ZNFindAsciiCharacter(cursor, ',', nullptr))
+        timed_movement(c, &cursor);
+    else
+        whole_line_movement(c, &cursor);
+}
+
+// Same storing rule as the movement: alphas go in inverted as they are read,
+// times only get the line's start once all seven values are there.
+void seven_value_fade(tag_context &c, const tag_text &tag)
+{
+    textsubs_line &line = *c.line;
+    char *cursor = tag.argument;
+    for (uint32_t textsubs_line::*alpha : FADE_ALPHAS) {
+        uint32_t transparency = 0;
+        if (!read_unsigned(&cursor, ',', &transparency))
+            return;
+        line.*alpha = OPAQUE - transparency;
+    }
+    const uint32_t time_count = sizeof FADE_TIMES / sizeof FADE_TIMES[0];
+    for (uint32_t i = 0; i < time_count; i++) {
+        if (!read_unsigned(&cursor, i + 1 < time_count ? ',' : ')', &(line.*FADE_TIMES[i])))
+            return;
+    }
+    for (uint32_t textsubs_line::*time : FADE_TIMES)
+        line.*time += c.start_ms;
+    line.has_fade = 1;
+}
+
+// ‘fad(in,out)’ or ‘fadN’ (N both ways): a fade-in from the line's start and
+// a fade-out to its end.
+void two_value_fade(tag_context &c, const tag_text &tag)
+{
+    uint32_t fade_in = 0;
+    uint32_t fade_out = 0;
+    if (tag.argument[0] == '(') {
+        char *cursor = tag.argument + 1;
+        if (read_unsigned(&cursor, ',', &fade_in))
+            read_unsigned(&cursor, ')', &fade_out);
+    } else {
+        ZNasciiToUInt32(tag.argument, &fade_in);
+        fade_out = fade_in;
+    }
+    textsubs_line &line = *c.line;
+    line.fade_a1 = TRANSPARENT;
+    line.fade_a2 = OPAQUE;
+    line.fade_a3 = TRANSPARENT;
+    line.fade_t1 = c.start_ms;
+    line.fade_t2 = c.start_ms + fade_in;
+    line.fade_t3 = c.end_ms - fade_out;
+    line.fade_t4 = c.end_ms;
+    line.has_fade = 1;
+}
+
+void wrapping_mode(tag_context &c, const tag_text &tag)
+{
+    uint8_t number = 0;
+    ZNasciiToUInt8(tag.argument, &number);
+    c.line->wrap_style = WRAP_SMART;
+    for (const wrap_number &w : WRAP_NUMBERS) {
+        if (w.number == number)
+            c.line->wrap_style = w.wrap_style;
+    }
+}
+
+} // namespace textsubs

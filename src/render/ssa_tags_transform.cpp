@@ -1,0 +1,101 @@
+// ‘\t([start,end,][acceleration,]tags)’: an animated transform. Its record
+// starts as a copy of the run's state; its inner tags are read as a block
+// of their own and change the record instead of the run.
+#include "render/ssa_tags.h"
+
+namespace textsubs {
+
+namespace {
+
+// What the commas before the inner tags announce, by their count.
+struct transform_form {
+    bool times;        // start and end, in ms from the line's start
+    bool acceleration; // read and not kept: the record has no place for it
+};
+
+constexpr transform_form TRANSFORM_FORMS[] = {
+    {false, false}, // 0 commas: the whole line
+    {false, true},  // 1: acceleration
+    {true, false},  // 2: start, end
+    {true, true},   // 3: start, end, acceleration
+};
+constexpr uint32_t TRANSFORM_FORM_COUNT = sizeof TRANSFORM_FORMS / sizeof TRANSFORM_FORMS[0];
+constexpr uint32_t MAX_TRANSFORM_ARGUMENTS = TRANSFORM_FORM_COUNT - 1;
+
+// "t" and the parenthesis, whatever it is, come before the arguments.
+constexpr uint32_t TRANSFORM_ARGUMENT_OFFSET = 2;
+
+struct transform_arguments {
+    uint32_t comma_count;
+    char *commas[MAX_TRANSFORM_ARGUMENTS];
+};
+
+// The commas from the parenthesis up to the first "\" or the tag's end.
+transform_arguments find_arguments(char *tag)
+{
+    transform_arguments args = {0, {}};
+    for (char *p = tag + 1; *p != '\0' && *p != '\\'; p++) {
+        if (*p != ',')
+            continue;
+        if (args.comma_count < MAX_TRANSFORM_ARGUMENTS)
+            args.commas[args.comma_count] = p;
+        args.comma_count++;
+    }
+    return args;
+}
+
+// Argument i begins after the i-th ",", the first one after the parenthesis.
+char *argument_at(char *tag, const transform_arguments &args, uint32_t i)
+{
+    return i == 0 ? tag + TRANSFORM_ARGUMENT_OFFSET : args.commas[i - 1] + 1;
+}
+
+// Sets the record's times by the form and returns where the inner tags
+// begin: where one more argument would.
+char *read_arguments(const tag_context &c, char *tag, const transform_arguments &args,
+                     textsubs_run_state &record)
+{
+    const transform_form &form = TRANSFORM_FORMS[args.comma_count];
+    record.t1 = c.start_ms;
+    record.t2 = c.end_ms;
+    uint32_t read = 0;
+    if (form.times) {
+        uint32_t start = 0;
+        uint32_t end = 0;
+        ZNasciiToUInt32(argument_at(tag, args, read++), &start);
+        ZNasciiToUInt32(argument_at(tag, args, read++), &end);
+        record.t1 = c.start_ms + start;
+        record.t2 = c.start_ms + end;
+    }
+    if (form.acceleration) {
+        double acceleration = 0;
+        ZNasciiToReal(argument_at(tag, args, read++), &acceleration);
+    }
+    return argument_at(tag, args, read);
+}
+
+} // namespace
+
+// Skipped without a trace: a transform among a transform's inner tags (it
+// has no slot of its own), one over the run's limit, one with four or more
+// commas, and one whose record cannot be allocated.
+void transform(tag_context &c, const tag_text &tag)
+{
+    textsubs_segment &run = c.handle->segment;
+    if (c.in_transform || run.transform_count >= TEXTSUBS_MAX_TRANSFORMS)
+        return;
+    const transform_arguments args = find_arguments(tag.name);
+    if (args.comma_count >= TRANSFORM_FORM_COUNT)
+        return;
+    textsubs_run_state *record = static_cast<textsubs_run_state *>(ZNMalloc(sizeof(textsubs_run_state)));
+    if (!record)
+        return;
+    run.transforms[run.transform_count] = record;
+    *record = run.state;
+    char *inner = read_arguments(c, tag.name, args, *record);
+    tag_context inner_context = {c.handle, c.line, record, true, c.start_ms, c.end_ms};
+    parse_tag_block(inner_context, inner);
+    run.transform_count++;
+}
+
+} // namespace textsubs
