@@ -9,7 +9,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { READ_CHUNK = 64 * 1024, MIN_LINE_CAPACITY = 2 };
+/* Sequential reads take large chunks; the first read after a seek away from
+ * the chunk in hand takes a small one, since a reader that seeks usually
+ * wants one entry there, not the next 64 KiB. */
+enum { READ_CHUNK = 64 * 1024, READ_CHUNK_AFTER_SEEK = 4 * 1024, MIN_LINE_CAPACITY = 2 };
 
 typedef struct zn_file {
     FILE *fp;          /* null for a memory file */
@@ -17,6 +20,7 @@ typedef struct zn_file {
     size_t len;        /* bytes valid in buf */
     size_t pos;        /* next byte to deliver */
     uint64_t origin;   /* file offset of buf[0] */
+    size_t next_read;  /* bytes the next read from the file asks for */
 } zn_file;
 
 static ZNstatus new_file(FILE *fp, unsigned char *buf, size_t len, ZNfile *file_out)
@@ -27,6 +31,7 @@ static ZNstatus new_file(FILE *fp, unsigned char *buf, size_t len, ZNfile *file_
     f->fp = fp;
     f->buf = buf;
     f->len = len;
+    f->next_read = READ_CHUNK;
     *file_out = f;
     return ZN_OK;
 }
@@ -41,6 +46,8 @@ ZNstatus ZNOpenFile(const char *path, ZNfile *file_out)
     FILE *fp = fopen(path, "rb");
     if (!fp)
         return ZN_ERROR;
+    /* The reader keeps its own chunk; a stdio buffer would copy every byte twice. */
+    setvbuf(fp, NULL, _IONBF, 0);
     unsigned char *buf = (unsigned char *)malloc(READ_CHUNK);
     ZNstatus st = buf ? new_file(fp, buf, 0, file_out) : ZN_OUT_OF_MEMORY;
     if (st != ZN_OK) {
@@ -90,7 +97,8 @@ static int fill(zn_file *f)
         return 0;
     f->origin += f->len;
     f->pos = 0;
-    f->len = fread(f->buf, 1, READ_CHUNK, f->fp);
+    f->len = fread(f->buf, 1, f->next_read, f->fp);
+    f->next_read = READ_CHUNK;
     return f->len > 0;
 }
 
@@ -174,6 +182,7 @@ ZNstatus ZNSeekFile(ZNfile file, uint64_t offset, uint32_t origin)
     f->origin = offset;
     f->len = 0;
     f->pos = 0;
+    f->next_read = READ_CHUNK_AFTER_SEEK;
     return ZN_OK;
 }
 

@@ -139,4 +139,45 @@ TEST(PlatformLineReader, RealFileAcrossChunkBoundariesWithSeekAndPosition)
     std::remove(path.c_str());
 }
 
+TEST(PlatformLineReader, ReadingOnFromAFarSeekCrossesIntoFullChunks)
+{
+    // After a seek away from the chunk in hand the reader takes a short chunk
+    // first; lines read on from there, across both kinds of chunk, and seeks
+    // into the short one must all land where the file says.
+    std::string text;
+    for (int i = 0; i < 30000; i++)
+        text += std::string(size_t(i * 7 % 61), char('a' + i % 26)) + "\n";
+    std::string path = std::string(TEXTSUBS_TEST_BINARY_DIR) + "/platform_far_seek.txt";
+    FILE *fp = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    std::fwrite(text.data(), 1, text.size(), fp);
+    std::fclose(fp);
+
+    ZNfile f = nullptr;
+    ASSERT_EQ(ZNOpenFile(path.c_str(), &f), ZN_OK);
+    char buf[128];
+    for (size_t target : {size_t(300000), size_t(90000), size_t(700000), size_t(5)}) {
+        const size_t offset = text.find('\n', target) + 1;
+        ASSERT_EQ(ZNSeekFile(f, offset, 0), ZN_OK);
+        // 200 lines run past the short chunk and into a full one.
+        size_t at = offset;
+        for (int line = 0; line < 200 && at < text.size(); line++) {
+            const size_t end = text.find('\n', at);
+            ASSERT_EQ(ZNReadLineFile(f, buf, sizeof buf), ZN_OK) << "from " << offset;
+            ASSERT_EQ(std::string(buf), text.substr(at, end - at)) << "line " << line << " from " << offset;
+            at = end + 1;
+        }
+        uint64_t pos = 0;
+        EXPECT_EQ(ZNGetCurrentPositionOfFile(f, &pos), ZN_OK);
+        EXPECT_EQ(pos, at);
+        // Back behind the chunk in hand, to a line of the short chunk read first.
+        const size_t again = text.find('\n', offset + 100) + 1;
+        ASSERT_EQ(ZNSeekFile(f, again, 0), ZN_OK);
+        ASSERT_EQ(ZNReadLineFile(f, buf, sizeof buf), ZN_OK);
+        EXPECT_EQ(std::string(buf), text.substr(again, text.find('\n', again) - again));
+    }
+    EXPECT_EQ(ZNCloseFile(f), ZN_OK);
+    std::remove(path.c_str());
+}
+
 } // namespace

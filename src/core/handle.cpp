@@ -1,4 +1,5 @@
 // Handle lifecycle: open, close, and the profile, frame-rate and header queries.
+#include "core/handle_block.h"
 #include "core/library.h"
 #include "index/timing_index.h"
 
@@ -42,12 +43,14 @@ TEXTSUBS_API ZNstatus zntextsubs_open(ZNfile file, const textsubs_profile *profi
 {
     if (!profile || !handle_out)
         return ZN_BAD_ARGUMENT;
-    textsubs_context *h = static_cast<textsubs_context *>(ZNMalloc(sizeof(textsubs_context)));
+    // The handle is the public record at the start of the library's block.
+    handle_block *block = static_cast<handle_block *>(ZNMalloc(sizeof(handle_block)));
+    textsubs_context *h = block ? &block->context : nullptr;
     *handle_out = h;
     if (!h)
         return ZN_OUT_OF_MEMORY;
     Default_style.font_name = DEFAULT_FONT_NAME;
-    ZNMemset(h, 0, sizeof *h);
+    ZNMemset(block, 0, sizeof *block);
     store_profile(h, file, profile);
     h->base_style = Default_style;
     init_ssa(h);

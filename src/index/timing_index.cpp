@@ -1,6 +1,7 @@
 #include "index/timing_index.h"
 
 #include "index/byte_order_mark.h"
+#include "index/index_order.h"
 #include "index/timing_rules.h"
 
 namespace textsubs {
@@ -32,6 +33,7 @@ ZNstatus build_timing_index(textsubs_context *h, uint32_t *counter)
         return st;
     h->index_position = POSITION_BEFORE_FIRST;
     h->index_count = 0;
+    forget_index_order(h);
 
     const bool filling = counter == nullptr;
     const timing_rule rule = timing_rule_for(h->format);
@@ -69,8 +71,11 @@ ZNstatus build_timing_index(textsubs_context *h, uint32_t *counter)
             break;
         }
     }
-    if (filling && is_substation(h->format))
-        sort_timing_index(h->index, h->index_count);
+    if (filling) {
+        if (is_substation(h->format))
+            sort_timing_index(h->index, h->index_count);
+        record_index_order(h);
+    }
     return ZN_OK;
 }
 

@@ -1,0 +1,151 @@
+// The figures the targets are held to, as ratios between benchmarks of the
+// same run (the machine is shared, so absolute times move between runs).
+#include <cstdio>
+#include <string>
+
+#include "bench_register.h"
+
+namespace bench {
+
+namespace {
+
+constexpr double OPEN_TARGET = 1.2;            // SubRip, MicroDVD, SAMI: open within 1.2 x the floor
+constexpr double SUBSTATION_OPEN_TARGET = 1.5; // SubStation, header scan and sort included
+constexpr double ORDER_TARGET = 1.5;           // shuffled or reversed events within 1.5 x in order
+constexpr double PLAIN_LINES_TARGET = 3e6;     // plain lines rendered per second
+constexpr double KARAOKE_LINES_TARGET = 5e5;   // karaoke lines rendered per second
+constexpr double ENTRY_BYTES = sizeof(textsubs_index_entry);
+
+const result *find(const std::string &name)
+{
+    auto it = results().find(name);
+    return it == results().end() || it->second.seconds <= 0 ? nullptr : &it->second;
+}
+
+double counter(const result *r, const char *name)
+{
+    const auto it = r->counters.find(name);
+    return it == r->counters.end() ? 0 : it->second;
+}
+
+const char *verdict(bool met) { return met ? "met" : "MISSED"; }
+
+bool is_substation(benchgen::file_kind kind) { return kind_format(kind) == TEXTSUBS_FORMAT_ASS; }
+
+void print_open_table(const std::vector<bench_file> &files)
+{
+    std::printf("Open against the floor (two passes of the platform's line reader) and two fgets passes;\n"
+                "calls: the floor plus the length and position queries the scan makes around its rules\n");
+    std::printf("%-22s %9s %9s %9s %9s %11s %11s %7s %8s %12s\n", "file", "floor ms", "fgets ms", "calls ms",
+                "open ms", "calls/floor", "open/floor", "target", "", "floor/fgets");
+    for (const bench_file &f : files) {
+        const result *floor = find("floor/" + label(f)), *fgets = find("fgets/" + label(f));
+        const result *open = find("open/" + label(f)), *calls = find("scan_calls/" + label(f));
+        if (!floor || !fgets || !open || !calls)
+            continue;
+        const double ratio = open->seconds / floor->seconds;
+        const double target = is_substation(f.kind) ? SUBSTATION_OPEN_TARGET : OPEN_TARGET;
+        const bool indexed = counter(open, "entries") == f.entries;
+        std::printf("%-22s %9.3f %9.3f %9.3f %9.3f %11.2f %11.2f %7.1f %8s %12.2f\n", label(f).c_str(),
+                    floor->seconds * 1e3, fgets->seconds * 1e3, calls->seconds * 1e3, open->seconds * 1e3,
+                    calls->seconds / floor->seconds, ratio, target,
+                    indexed ? verdict(ratio <= target) : "no index", floor->seconds / fgets->seconds);
+    }
+    std::printf("\n");
+}
+
+void print_order_table()
+{
+    std::printf("SubStation events out of order: open time against the same events in order\n");
+    std::printf("%-10s %14s %14s %8s\n", "entries", "shuffled/in", "reversed/in", "");
+    for (uint32_t n : ENTRY_COUNTS) {
+        const std::string suffix = "/" + std::to_string(n);
+        const result *in = find("open/ass_in_order" + suffix), *sh = find("open/ass_shuffled" + suffix);
+        const result *rev = find("open/ass_reversed" + suffix);
+        if (!in || !sh || !rev)
+            continue;
+        const double a = sh->seconds / in->seconds, b = rev->seconds / in->seconds;
+        std::printf("%-10u %14.2f %14.2f %8s\n", n, a, b, verdict(a <= ORDER_TARGET && b <= ORDER_TARGET));
+    }
+    std::printf("\n");
+}
+
+void print_access_table()
+{
+    std::printf("Seek to a random time (linear_walk: the same seeks by a walk from the first entry), step, read\n"
+                "an entry at a random position and the next entry (ns per call)\n");
+    std::printf("%-14s %-13s %10s %10s %10s\n", "call", "file", "1,000", "10,000", "100,000");
+    const char *calls[] = {"seek", "linear_walk", "step", "read_random", "read_next"};
+    for (const char *call : calls) {
+        for (uint32_t k = 0; k < benchgen::FILE_KIND_COUNT; k++) {
+            const char *kind = benchgen::FILE_KINDS[k].name;
+            std::string row;
+            bool any = false;
+            for (uint32_t n : ENTRY_COUNTS) {
+                const result *r = find(std::string(call) + "/" + kind + "/" + std::to_string(n));
+                char cell[16];
+                std::snprintf(cell, sizeof cell, " %10.1f", r ? r->seconds * 1e9 : 0.0);
+                row += r ? cell : "          -";
+                any = any || r;
+            }
+            if (any)
+                std::printf("%-14s %-13s%s\n", call, kind, row.c_str());
+        }
+    }
+    std::printf("\n");
+}
+
+void print_render_table()
+{
+    std::printf("zntextsubs_process_line on the lines of each %u-entry file\n", RENDER_ENTRY_COUNT);
+    std::printf("%-13s %14s %8s %10s %12s %12s %8s\n", "file", "lines/s", "ns/byte", "bytes/line", "runs+tf/line",
+                "other alloc", "");
+    for (uint32_t k = 0; k < benchgen::FILE_KIND_COUNT; k++) {
+        const char *kind = benchgen::FILE_KINDS[k].name;
+        const result *r = find(std::string("render/") + kind);
+        if (!r)
+            continue;
+        const double lines_per_s = 1.0 / r->seconds;
+        const double bytes = counter(r, "bytes_per_line");
+        const bool karaoke = benchgen::FILE_KINDS[k].kind == benchgen::file_kind::ass_karaoke;
+        const bool failed = counter(r, "failed_lines") > 0;
+        const double target = karaoke ? KARAOKE_LINES_TARGET : PLAIN_LINES_TARGET;
+        std::printf("%-13s %14.0f %8.2f %10.1f %12.2f %12.3f %8s\n", kind, lines_per_s,
+                    bytes > 0 ? r->seconds * 1e9 / bytes : 0.0, bytes, counter(r, "runs_and_transforms_per_line"),
+                    counter(r, "other_allocs_per_line"), failed ? "failing" : verdict(lines_per_s >= target));
+    }
+    std::printf("(targets: %.0f plain lines/s, %.0f karaoke lines/s; other alloc = allocations per line beyond the "
+                "runs and transforms handed out)\n\n",
+                PLAIN_LINES_TARGET, KARAOKE_LINES_TARGET);
+}
+
+void print_memory_line(const std::vector<bench_file> &files)
+{
+    double worst = 0, other_min = 1e300, other_max = -1e300;
+    for (const bench_file &f : files) {
+        const auto it = results().find("memory/" + label(f));
+        if (it == results().end() || it->second.counters["entries"] == 0)
+            continue;
+        auto &c = it->second.counters;
+        worst = c["bytes_per_entry"] > worst ? c["bytes_per_entry"] : worst;
+        other_min = c["other_bytes"] < other_min ? c["other_bytes"] : other_min;
+        other_max = c["other_bytes"] > other_max ? c["other_bytes"] : other_max;
+    }
+    std::printf("Memory of open: at most %.2f bytes per entry beyond the handle (target %.0f); bytes beyond the "
+                "handle and the index range from %.0f to %.0f over all files: %s\n\n",
+                worst, ENTRY_BYTES, other_min, other_max, verdict(worst <= ENTRY_BYTES && other_max <= 0));
+}
+
+} // namespace
+
+void print_summary(const std::vector<bench_file> &files)
+{
+    std::printf("\n==== Summary (ratios within this run) ====\n\n");
+    print_open_table(files);
+    print_order_table();
+    print_access_table();
+    print_render_table();
+    print_memory_line(files);
+}
+
+} // namespace bench
