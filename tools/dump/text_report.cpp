@@ -113,9 +113,13 @@ class text_report : public report {
 
     void print_rate(const file_info &info)
     {
-        static const char *const ORIGINS[] = {"from --fps", "from the file's first line", "default"};
+        const char *origin = "default";
+        if (info.origin == rate_origin::option)
+            origin = "from --fps";
+        else if (info.origin == rate_origin::file)
+            origin = "from the file's first line";
         print("frame rate %u/%u (%.3f fps, %s)\n", unsigned(info.rate.num), unsigned(info.rate.den),
-              double(info.rate.num) / double(info.rate.den), ORIGINS[int(info.origin)]);
+              double(info.rate.num) / double(info.rate.den), origin);
     }
 
     void print_header(const textsubs_header &h)
