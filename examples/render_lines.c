@@ -9,39 +9,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "example_common.h"
 #include "textsubs.h"
 #include "zn_platform.h"
 #include "zn_platform_ref.h"
 
 /* Room for the longest entry the library hands out, and line breaks. */
 #define OUTPUT_SIZE 8192
-
-static int format_code(const char *name, uint32_t *code)
-{
-    static const struct {
-        const char *name;
-        uint32_t code;
-    } formats[] = {
-        {"srt", TEXTSUBS_FORMAT_SRT},           {"ssa", TEXTSUBS_FORMAT_SSA},   {"ass", TEXTSUBS_FORMAT_ASS},
-        {"microdvd", TEXTSUBS_FORMAT_MICRODVD}, {"sami", TEXTSUBS_FORMAT_SAMI},
-    };
-    for (size_t i = 0; i < sizeof formats / sizeof formats[0]; i++) {
-        if (strcmp(name, formats[i].name) == 0) {
-            *code = formats[i].code;
-            return 1;
-        }
-    }
-    return 0;
-}
-
-static void print_time(uint32_t ms)
-{
-    if (ms == 0xFFFFFFFFu) {
-        printf("(open)");
-        return;
-    }
-    printf("%u:%02u:%02u.%03u", ms / 3600000u, ms / 60000u % 60u, ms / 1000u % 60u, ms % 1000u);
-}
 
 /* Text with its line breaks shown as "\n", so that each line prints on one. */
 static void print_text(const char *text, uint32_t length)
