@@ -8,6 +8,9 @@
 using testsupport::LibraryTest;
 using testsupport::OpenedFile;
 using testsupport::ParsedHeader;
+using testsupport::Entry;
+using testsupport::entries_of;
+using testsupport::offset_of;
 
 namespace {
 
@@ -80,25 +83,6 @@ TEST_F(EventColumns, FormatLinesWithHundredsOfColumns)
 
 // ---- The timing index of scripts opened with their header ----
 
-struct Entry {
-    uint32_t start, end, offset;
-    bool operator==(const Entry &o) const { return start == o.start && end == o.end && offset == o.offset; }
-};
-
-std::ostream &operator<<(std::ostream &os, const Entry &e)
-{
-    return os << "{" << e.start << ", " << e.end << ", @" << e.offset << "}";
-}
-
-std::vector<Entry> entries_of(const textsubs_context *h)
-{
-    std::vector<Entry> out;
-    for (uint32_t i = 0; i < h->index_count; i++)
-        out.push_back({h->index[i].start_ms, h->index[i].end_ms, h->index[i].file_offset});
-    return out;
-}
-
-uint32_t offset_of(const std::string &text, const std::string &line) { return uint32_t(text.find(line)); }
 
 TEST_F(ScriptTimingIndex, EntriesSortedByStartWithEqualStartsInFileOrder)
 {

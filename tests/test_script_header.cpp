@@ -8,6 +8,9 @@
 
 using testsupport::LibraryTest;
 using testsupport::OpenedFile;
+using testsupport::Entry;
+using testsupport::entries_of;
+using testsupport::offset_of;
 
 namespace {
 
@@ -104,25 +107,6 @@ void expect_style(const textsubs_context *h, uint32_t n, const ExpectedStyle &e)
     EXPECT_EQ(s.relative_to, 0u) << "no script here has a RelativeTo column";
 }
 
-struct Entry {
-    uint32_t start, end, offset;
-    bool operator==(const Entry &o) const { return start == o.start && end == o.end && offset == o.offset; }
-};
-
-std::ostream &operator<<(std::ostream &os, const Entry &e)
-{
-    return os << "{" << e.start << ", " << e.end << ", @" << e.offset << "}";
-}
-
-std::vector<Entry> entries_of(const textsubs_context *h)
-{
-    std::vector<Entry> out;
-    for (uint32_t i = 0; i < h->index_count; i++)
-        out.push_back({h->index[i].start_ms, h->index[i].end_ms, h->index[i].file_offset});
-    return out;
-}
-
-uint32_t offset_of(const std::string &text, const std::string &line) { return uint32_t(text.find(line)); }
 
 std::vector<int32_t> event_columns_of(const textsubs_context *h)
 {

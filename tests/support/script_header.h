@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,29 @@ class ParsedHeader {
     textsubs_context *handle_ = nullptr;
     ZNstatus status_ = ZN_ERROR;
 };
+
+// One timing-index entry, comparable and printable, and the index of a
+// handle as a list of them.
+struct Entry {
+    uint32_t start, end, offset;
+    bool operator==(const Entry &o) const { return start == o.start && end == o.end && offset == o.offset; }
+};
+
+inline std::ostream &operator<<(std::ostream &os, const Entry &e)
+{
+    return os << "{" << e.start << ", " << e.end << ", @" << e.offset << "}";
+}
+
+inline std::vector<Entry> entries_of(const textsubs_context *h)
+{
+    std::vector<Entry> out;
+    for (uint32_t i = 0; i < h->index_count; i++)
+        out.push_back({h->index[i].start_ms, h->index[i].end_ms, h->index[i].file_offset});
+    return out;
+}
+
+// Where a line begins in a script text.
+inline uint32_t offset_of(const std::string &text, const std::string &line) { return uint32_t(text.find(line)); }
 
 } // namespace testsupport
 
