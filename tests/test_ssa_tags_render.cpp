@@ -1,6 +1,7 @@
 // Override tags and the karaoke fill through whole rendered SubStation
 // lines: runs, their karaoke times and transforms, and the line's placement.
 #include "support/render_support.h"
+#include "support/tag_block_support.h"
 #include "support/test_support.h"
 
 #include <string>
@@ -81,6 +82,22 @@ TEST_F(SsaTagLines, FailedTransformInALineLeavesNoTrace)
     ASSERT_EQ(r.run_texts(), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(r.run(1).transform_count, 0u);
     EXPECT_EQ(r.run(1).state.border, 4u);
+}
+
+// A transform record handed out with a run belongs to the caller: a later
+// block read with the inside-transform flag finds no record being filled in
+// the run being built and must not write into the handed-out one.
+TEST_F(SsaTagLines, HandedOutTransformIsNoLongerFilled)
+{
+    BareHandle h(TEXTSUBS_FORMAT_SRT);
+    RenderedLine r;
+    ASSERT_EQ(r.render(h.get(), "{\\t(\\fs40)}Hi", 64, 0, 1000, 2000), ZN_OK);
+    ASSERT_EQ(r.count(), 1u);
+    ASSERT_EQ(r.run(0).transform_count, 1u);
+    const textsubs_run_state handed_out = *r.run(0).transforms[0];
+    char block[] = "\\fs50\\bord9";
+    ASSERT_EQ(parse_ssa_tags(h.get(), block, &r.line(), 1, 1000, 2000), ZN_OK);
+    testsupport::expect_same_state(handed_out, *r.run(0).transforms[0]);
 }
 
 // A font name set by a tag points into the caller's line text.

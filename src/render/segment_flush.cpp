@@ -22,7 +22,11 @@ bool flush_segment(textsubs_context *handle, textsubs_line *line, bool *full)
     if (line->segment_count == TEXTSUBS_MAX_SEGMENTS)
         *full = true;
     run.text_start = run.text_end;
-    run.transform_count = 0; // they left with the handed-out copy
+    // They left with the handed-out copy and belong to the caller now: no
+    // slot of the run being built may still point at one.
+    for (uint32_t i = 0; i < run.transform_count && i < TEXTSUBS_MAX_TRANSFORMS; i++)
+        run.transforms[i] = nullptr;
+    run.transform_count = 0;
     return true;
 }
 
