@@ -55,7 +55,7 @@ void cut_clock_field(char *field)
 
 } // namespace
 
-timing_result ssa_timing_line(textsubs_context *h, char *line, uint32_t, timing_match *m)
+timing_result ssa_timing_line(textsubs_context *h, char *line, uint32_t, timing_need need, timing_match *m)
 {
     const int32_t start_col = h->event_columns[EVENT_START];
     const int32_t end_col = h->event_columns[EVENT_END];
@@ -69,6 +69,8 @@ timing_result ssa_timing_line(textsubs_context *h, char *line, uint32_t, timing_
     // Both fields are measured, then both cut, before either is converted.
     if (ZNasciiLength(start) < CLOCK_FIELD_LENGTH || ZNasciiLength(end) < CLOCK_FIELD_LENGTH)
         return timing_result::skip;
+    if (need == timing_need::match_only)
+        return timing_result::entry;
     cut_clock_field(start);
     cut_clock_field(end);
     m->start_ms = clock_ms(start);
