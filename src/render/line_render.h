@@ -49,6 +49,13 @@ void append_byte(line_render &r, char byte);
 // walk when a step of several bytes would reach the buffer's last byte.
 step_result copy_character(line_render &r);
 
+// Copies as copy_character does and, when the character at the cursor is a
+// single byte other than a carriage return and the text is not vertical,
+// every such byte after it up to the first of stops (the bytes the walk
+// step handles itself), the end of the text or the end of the output: the
+// output is what copy_character would write for each byte in turn.
+step_result copy_text(line_render &r, const char *stops);
+
 // Hands out the run built so far before a markup block.
 step_result hand_out_run(line_render &r);
 
