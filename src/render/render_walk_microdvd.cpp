@@ -10,7 +10,8 @@ namespace {
 constexpr char LINE_BREAK_MARK = '|';
 constexpr char CODE_SEPARATOR = ':';
 // The bytes the walk handles itself; all others are plain text.
-constexpr char PLAIN_TEXT_STOPS[] = {LINE_BREAK_MARK, '{', '\0'};
+constexpr char STOP_CHARACTERS[] = {LINE_BREAK_MARK, '{', '\0'};
+constexpr stop_bytes PLAIN_TEXT_STOPS = stops_at(STOP_CHARACTERS);
 
 // "c:" then one character (normally "$") that is passed over, then BBGGRR.
 constexpr uint32_t COLOUR_DIGITS_OFFSET = 3;

@@ -11,7 +11,8 @@ constexpr char BREAK_TAG[] = "br";    // also "<BR>" and "<br/>"
 constexpr char SPACE_ENTITY[] = "&nbsp";
 constexpr uint32_t SPACE_ENTITY_SKIP = literal_length(SPACE_ENTITY) + 1; // with the character after it, normally ";"
 // The bytes that may begin a tag or the entity; all others are plain text.
-constexpr char PLAIN_TEXT_STOPS[] = {'<', SPACE_ENTITY[0], '\0'};
+constexpr char STOP_CHARACTERS[] = {'<', SPACE_ENTITY[0], '\0'};
+constexpr stop_bytes PLAIN_TEXT_STOPS = stops_at(STOP_CHARACTERS);
 
 step_result tag(line_render &r)
 {

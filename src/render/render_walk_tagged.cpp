@@ -41,7 +41,8 @@ constexpr escape ESCAPES[] = {
 constexpr uint32_t ESCAPE_LENGTH = 2;
 
 // The bytes that may begin markup or an escape; all others are plain text.
-constexpr char PLAIN_TEXT_STOPS[] = {MARKUP_KINDS[0].opening, MARKUP_KINDS[1].opening, '\\', '\0'};
+constexpr char STOP_CHARACTERS[] = {MARKUP_KINDS[0].opening, MARKUP_KINDS[1].opening, '\\', '\0'};
+constexpr stop_bytes PLAIN_TEXT_STOPS = stops_at(STOP_CHARACTERS);
 
 const markup_kind *markup_at(const line_render &r)
 {

@@ -10,21 +10,7 @@ namespace {
 
 bool is_vertical(const line_render &r) { return r.line->style.angle == VERTICAL_TEXT_ANGLE; }
 
-bool is_stop(char byte, const char *stops)
-{
-    for (const char *stop = stops; *stop != '\0'; stop++) {
-        if (byte == *stop)
-            return true;
-    }
-    return false;
-}
-
-// A byte that copy_character copies alone, and that the walk steps pass on
-// to it unless it is one of their stops.
-bool is_plain_byte(const line_render &r, char byte)
-{
-    return byte != CARRIAGE_RETURN && char_size(r.handle, uint8_t(byte)) == 1;
-}
+bool is_single_byte(const line_render &r, char byte) { return char_size(r.handle, uint8_t(byte)) == 1; }
 
 } // namespace
 
@@ -60,9 +46,9 @@ step_result copy_character(line_render &r)
     return step_result::next;
 }
 
-step_result copy_text(line_render &r, const char *stops)
+step_result copy_text(line_render &r, const stop_bytes &stops)
 {
-    if (is_vertical(r) || !is_plain_byte(r, *r.cursor))
+    if (is_vertical(r) || *r.cursor == CARRIAGE_RETURN || !is_single_byte(r, *r.cursor))
         return copy_character(r);
     // Each byte of the stretch is a step of one byte, which goes in while
     // the output length is below the output size.
@@ -71,7 +57,7 @@ step_result copy_text(line_render &r, const char *stops)
     const uint32_t left = uint32_t(r.text_end - r.cursor);
     const char *limit = r.cursor + (left < room ? left : room);
     char *end = r.cursor + 1; // the byte at the cursor was handed over by the step
-    while (end < limit && is_plain_byte(r, *end) && !is_stop(*end, stops))
+    while (end < limit && !stops.has[uint8_t(*end)] && is_single_byte(r, *end))
         end++;
     const uint32_t size = uint32_t(end - r.cursor);
     ZNMemcpy(r.out + length, r.cursor, size);
