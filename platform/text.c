@@ -58,16 +58,43 @@ int32_t ZNFindAsciiString(const char *text, const char *pattern, char **found)
     return (int32_t)(hit - text);
 }
 
+static int unfold(int c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
+/* The next byte in [from, end) that is c, or end. */
+static const char *next_byte(const char *from, const char *end, int c)
+{
+    const char *hit = memchr(from, c, (size_t)(end - from));
+    return hit ? hit : end;
+}
+
+/* Finds the pattern's first character in either case with memchr, and
+   compares the rest only there. */
 int32_t ZNFindAsciiStringCaseInsensitively(const char *text, const char *pattern, char **found)
 {
-    size_t plen = strlen(pattern);
-    for (const char *p = text;; p++) {
-        if (ZNNCompareAsciiCaseInsensitively(p, pattern, (uint32_t)plen)) {
-            if (found)
-                *found = (char *)p;
-            return (int32_t)(p - text);
+    const size_t plen = strlen(pattern);
+    const size_t tlen = strlen(text);
+    if (plen > tlen)
+        return -1;
+    const char *hit = text;
+    if (plen > 0) {
+        const char *starts_end = text + (tlen - plen) + 1; /* one past the last possible start */
+        const int lower = fold((unsigned char)pattern[0]);
+        const int upper = unfold(lower);
+        const char *next_lower = next_byte(text, starts_end, lower);
+        const char *next_upper = upper != lower ? next_byte(text, starts_end, upper) : starts_end;
+        for (;;) {
+            hit = next_lower < next_upper ? next_lower : next_upper;
+            if (hit == starts_end)
+                return -1;
+            if (ZNNCompareAsciiCaseInsensitively(hit + 1, pattern + 1, (uint32_t)(plen - 1)))
+                break;
+            if (hit == next_lower)
+                next_lower = next_byte(hit + 1, starts_end, lower);
+            else
+                next_upper = next_byte(hit + 1, starts_end, upper);
         }
-        if (*p == '\0')
-            return -1;
     }
+    if (found)
+        *found = (char *)hit;
+    return (int32_t)(hit - text);
 }

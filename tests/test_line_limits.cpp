@@ -48,6 +48,9 @@ TEST_F(LineLimits, OutputSize)
         {"three-byte character fits", "ab\xE2\x82\xAC", 6, false, "ab\xE2\x82\xAC", 5},
         {"nothing after a left-out character", "abc\xC3\xA9z", 5, false, "abc", 3},
         {"two-byte character in size two", "\xC3\xA9", 2, false, "", NO_RUN},
+        {"carriage returns dropped amid plain text", "ab\rcd\r", 4, false, "abc", 4},
+        {"backslash without an escape letter", "a\\qb", 9, false, "a\\qb", 4},
+        {"plain text on both sides of a character", "ab\xC3\xA9-cd", 9, false, "ab\xC3\xA9-cd", 7},
         {"vertical pair left out", "ABC", 5, true, "A\nB\n", 4},
         {"vertical pair fits", "AB", 5, true, "A\nB\n", 4},
     };

@@ -70,6 +70,39 @@ TEST(PlatformText, CopiesComparesAndSearches)
     EXPECT_FALSE(ZNFindAsciiCharacter("abc", '\0', &found));
 }
 
+TEST(PlatformText, CaseInsensitiveSearchFindsTheFirstMatchInEitherCase)
+{
+    struct search_case {
+        const char *text;
+        const char *pattern;
+        int32_t offset; // negative: not found
+    };
+    const search_case cases[] = {
+        {"abc", "", 0},
+        {"", "a", -1},
+        {"ab", "abc", -1},
+        {"xxSyNc", "sync", 2},
+        {"SYNC sync", "sync", 0},
+        {"sYsync", "SYNC", 2},
+        {"aaab", "AAB", 1},
+        {"<p><SYNC Start=5", "<sync start=", 3},
+        {"<p <q", "<SYNC", -1},
+        {"end matchES", "es", 9},
+        {"almost es", "ess", -1},
+        {"\xc3\xa9X\xc3\x89x", "\xc3\x89X", 3},
+        {"[x]y", "]Y", 2},
+    };
+    for (const search_case &c : cases) {
+        char *found = nullptr;
+        const int32_t offset = ZNFindAsciiStringCaseInsensitively(c.text, c.pattern, &found);
+        EXPECT_EQ(offset, c.offset < 0 ? -1 : c.offset) << c.text << " / " << c.pattern;
+        if (c.offset >= 0)
+            EXPECT_EQ(found, c.text + c.offset) << c.text << " / " << c.pattern;
+        else
+            EXPECT_EQ(found, nullptr) << c.text << " / " << c.pattern;
+    }
+}
+
 std::vector<std::string> read_all(ZNfile f, uint32_t capacity)
 {
     std::vector<std::string> lines;

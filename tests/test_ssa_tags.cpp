@@ -3,7 +3,10 @@
 #include "render/ssa_tags.h"
 #include "support/tag_block_support.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using testsupport::TagBlockTest;
 using testsupport::TagSnapshot;
@@ -58,6 +61,47 @@ TEST(SsaTagTable, ShortNamesTakeWhatEarlierRowsLeft)
     }
     for (const char *skipped : {"", "A5", "Q2", "T(\\fs1)", "R", "xyz", "1c&", "p"})
         EXPECT_EQ(textsubs::match_tag(skipped), nullptr) << skipped;
+}
+
+// The rule itself: the first row in table order whose name the tag matches.
+const textsubs::tag_row *first_matching_row(const char *tag)
+{
+    for (uint32_t i = 0; i < textsubs::TAG_ROW_COUNT; i++) {
+        const textsubs::tag_row &row = textsubs::TAG_ROWS[i];
+        for (const char *name : {row.name, row.other_name}) {
+            if (!name)
+                continue;
+            const bool hit = row.match == textsubs::tag_match::first_character
+                                 ? tag[0] == name[0]
+                                 : ZNNCompareAsciiCaseInsensitively(tag, name, row.length) != 0;
+            if (hit)
+                return &row;
+        }
+    }
+    return nullptr;
+}
+
+TEST(SsaTagTable, LookupPicksTheFirstMatchingRowInTableOrderForAnyFirstByte)
+{
+    std::vector<std::string> tags;
+    for (uint32_t i = 0; i < textsubs::TAG_ROW_COUNT; i++) {
+        for (const char *name : {textsubs::TAG_ROWS[i].name, textsubs::TAG_ROWS[i].other_name}) {
+            if (!name)
+                continue;
+            const std::string n(name);
+            std::string upper = n;
+            for (char &c : upper)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            tags.insert(tags.end(), {n, upper, n.substr(0, 1), upper.substr(0, 1), n + "7", n.substr(0, n.size() - 1)});
+            for (int byte = 1; byte < 256; byte++)
+                tags.push_back(std::string(1, char(byte)) + n.substr(1));
+        }
+    }
+    for (const std::string &tag : tags) {
+        std::vector<char> text(tag.begin(), tag.end());
+        text.push_back('\0');
+        EXPECT_EQ(textsubs::match_tag(text.data()), first_matching_row(text.data())) << tag;
+    }
 }
 
 TEST_F(SsaTags, ScaleSpacingSizeBorderShadowAndRotation)

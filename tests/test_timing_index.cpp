@@ -2,11 +2,13 @@
 // lines, sorting and the failure table.
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "index/timing_index.h"
+#include "index/timing_rules.h"
 
 using testsupport::LibraryTest;
 using testsupport::MemoryFile;
@@ -197,6 +199,46 @@ TEST_F(TimingIndex, LargeReversedScriptSortsLikeTheStableRule)
     for (uint32_t i = 1; i < count; i++) {
         const textsubs_index_entry &a = idx->index[i - 1], &b = idx->index[i];
         ASSERT_TRUE(a.start_ms < b.start_ms || (a.start_ms == b.start_ms && a.file_offset < b.file_offset)) << i;
+    }
+}
+
+// Entries in file order (offsets rising) whose starts follow a pattern; the
+// sort must give exactly the stable order by start.
+TEST(IndexSort, GivesTheStableOrderForEveryShapeAndSize)
+{
+    struct shape {
+        const char *name;
+        uint32_t (*start)(uint32_t i, uint32_t count, uint32_t random);
+    };
+    const shape shapes[] = {
+        {"random", [](uint32_t, uint32_t, uint32_t r) { return r; }},
+        {"few distinct starts", [](uint32_t, uint32_t, uint32_t r) { return r % 4; }},
+        {"descending", [](uint32_t i, uint32_t count, uint32_t) { return count - i; }},
+        {"descending pairs", [](uint32_t i, uint32_t count, uint32_t) { return (count - i) / 2; }},
+        {"all equal", [](uint32_t, uint32_t, uint32_t) { return 7u; }},
+        {"organ pipe", [](uint32_t i, uint32_t count, uint32_t) { return i < count / 2 ? i : count - i; }},
+        {"sawtooth", [](uint32_t i, uint32_t, uint32_t) { return i % 37; }},
+        {"one late entry first", [](uint32_t i, uint32_t count, uint32_t) { return i == 0 ? count : i; }},
+    };
+    uint32_t seed = 12345;
+    for (const shape &sh : shapes) {
+        for (uint32_t count : {2u, 3u, 16u, 17u, 18u, 100u, 1000u, 20000u}) {
+            std::vector<textsubs_index_entry> entries(count);
+            for (uint32_t i = 0; i < count; i++) {
+                seed = seed * 1103515245u + 12345u;
+                entries[i] = {sh.start(i, count, seed >> 8), 0, i * 10};
+            }
+            std::vector<textsubs_index_entry> expected = entries;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const textsubs_index_entry &a, const textsubs_index_entry &b) {
+                                 return a.start_ms < b.start_ms;
+                             });
+            textsubs::sort_timing_index(entries.data(), count);
+            for (uint32_t i = 0; i < count; i++) {
+                ASSERT_EQ(entries[i].start_ms, expected[i].start_ms) << sh.name << " " << count << " at " << i;
+                ASSERT_EQ(entries[i].file_offset, expected[i].file_offset) << sh.name << " " << count << " at " << i;
+            }
+        }
     }
 }
 

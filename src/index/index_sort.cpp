@@ -1,12 +1,20 @@
 // Sorting SubStation entries by start time. The result must be the stable
 // order (equal starts keep file order); entries are filled in file order, so
-// their file offsets rise and (start, offset) is a unique key. A heap sort on
-// that key gives the stable result in O(n log n) without allocating.
+// their file offsets rise and (start, offset) is a unique key, whose sorted
+// order is the one stable result whatever the sort. An introspective sort on
+// that key gives it without allocating: quicksort with a median-of-three
+// pivot, insertion sort for short ranges, and a heap sort for any range that
+// partitions badly, so that no input costs more than O(n log n).
 #include "index/timing_rules.h"
 
 namespace textsubs {
 
 namespace {
+
+// Ranges up to this length are finished by insertion sort.
+constexpr int64_t SHORT_RANGE = 16;
+// Halvings of the range that a range may take before it is heap sorted.
+constexpr uint32_t DEPTH_PER_HALVING = 2;
 
 bool before(const textsubs_index_entry &a, const textsubs_index_entry &b)
 {
@@ -35,6 +43,85 @@ void sift_down(textsubs_index_entry *e, uint32_t root, uint32_t count)
     }
 }
 
+void heap_sort(textsubs_index_entry *e, uint32_t count)
+{
+    for (uint32_t i = count / 2; i-- > 0;)
+        sift_down(e, i, count);
+    for (uint32_t end = count - 1; end > 0; end--) {
+        swap_entries(e[0], e[end]);
+        sift_down(e, 0, end);
+    }
+}
+
+// Sorts e[first..last], both included.
+void insertion_sort(textsubs_index_entry *e, int64_t first, int64_t last)
+{
+    for (int64_t i = first + 1; i <= last; i++) {
+        const textsubs_index_entry moving = e[i];
+        int64_t j = i;
+        for (; j > first && before(moving, e[j - 1]); j--)
+            e[j] = e[j - 1];
+        e[j] = moving;
+    }
+}
+
+// Splits e[first..last] (at least three entries) around the median of its
+// first, middle and last entries; returns the split point: every entry up
+// to it comes before every entry after it, and neither side is empty.
+int64_t partition(textsubs_index_entry *e, int64_t first, int64_t last)
+{
+    const int64_t middle = first + (last - first) / 2;
+    if (before(e[middle], e[first]))
+        swap_entries(e[middle], e[first]);
+    if (before(e[last], e[first]))
+        swap_entries(e[last], e[first]);
+    if (before(e[last], e[middle]))
+        swap_entries(e[last], e[middle]);
+    const textsubs_index_entry pivot = e[middle];
+    int64_t i = first - 1, j = last + 1;
+    for (;;) {
+        do
+            i++;
+        while (before(e[i], pivot));
+        do
+            j--;
+        while (before(pivot, e[j]));
+        if (i >= j)
+            return j;
+        swap_entries(e[i], e[j]);
+    }
+}
+
+// The shorter side of each split is sorted by recursion, so the stack holds
+// at most log2(n) frames; the longer side by the loop.
+void introsort(textsubs_index_entry *e, int64_t first, int64_t last, uint32_t depth)
+{
+    while (last - first + 1 > SHORT_RANGE) {
+        if (depth == 0) {
+            heap_sort(e + first, uint32_t(last - first + 1));
+            return;
+        }
+        depth--;
+        const int64_t split = partition(e, first, last);
+        if (split - first < last - split) {
+            introsort(e, first, split, depth);
+            first = split + 1;
+        } else {
+            introsort(e, split + 1, last, depth);
+            last = split;
+        }
+    }
+    insertion_sort(e, first, last);
+}
+
+uint32_t depth_limit(uint32_t count)
+{
+    uint32_t halvings = 0;
+    for (uint32_t n = count; n > 1; n /= 2)
+        halvings++;
+    return DEPTH_PER_HALVING * halvings;
+}
+
 bool ascending(const textsubs_index_entry *e, uint32_t count)
 {
     for (uint32_t i = 1; i < count; i++) {
@@ -50,12 +137,7 @@ void sort_timing_index(textsubs_index_entry *entries, uint32_t count)
 {
     if (count < 2 || ascending(entries, count))
         return;
-    for (uint32_t i = count / 2; i-- > 0;)
-        sift_down(entries, i, count);
-    for (uint32_t end = count - 1; end > 0; end--) {
-        swap_entries(entries[0], entries[end]);
-        sift_down(entries, 0, end);
-    }
+    introsort(entries, 0, int64_t(count) - 1, depth_limit(count));
 }
 
 } // namespace textsubs

@@ -14,7 +14,7 @@ uint32_t frame_ms(uint32_t frame, uint32_t num, uint32_t den)
 
 } // namespace
 
-timing_result microdvd_timing_line(textsubs_context *h, char *line, uint32_t, timing_match *m)
+timing_result microdvd_timing_line(textsubs_context *h, char *line, uint32_t, timing_need need, timing_match *m)
 {
     const uint32_t num = h->rate_forced == 1 ? h->forced_rate_num : h->frame_rate_num;
     const uint32_t den = h->rate_forced == 1 ? h->forced_rate_den : h->frame_rate_den;
@@ -24,6 +24,8 @@ timing_result microdvd_timing_line(textsubs_context *h, char *line, uint32_t, ti
     if (line[0] != '{' || !ZNFindAsciiCharacter(line, '}', &first_close) ||
         !ZNFindAsciiCharacter(first_close + 1, '}', &second_close))
         return timing_result::skip;
+    if (need == timing_need::match_only)
+        return timing_result::entry;
     *first_close = '\0';
     *second_close = '\0';
     uint32_t start_frame = 0, end_frame = 0;

@@ -33,15 +33,18 @@ uint32_t time_ms(const char *line, const clock_fields &f)
 
 } // namespace
 
-timing_result srt_timing_line(textsubs_context *h, char *line, uint32_t len, timing_match *m)
+timing_result srt_timing_line(textsubs_context *h, char *line, uint32_t len, timing_need need, timing_match *m)
 {
     if (len < SRT_TIMING_LENGTH || !ZNNCompareAscii(line + ARROW_OFFSET, ARROW, literal_length(ARROW)))
         return timing_result::skip;
-    for (uint32_t offset : SEPARATOR_OFFSETS)
-        line[offset] = '\0';
-    m->start_ms = time_ms(line, START_FIELDS);
-    m->end_ms = time_ms(line, END_FIELDS);
-    // The entry's text begins right after its timing line.
+    if (need == timing_need::times) {
+        for (uint32_t offset : SEPARATOR_OFFSETS)
+            line[offset] = '\0';
+        m->start_ms = time_ms(line, START_FIELDS);
+        m->end_ms = time_ms(line, END_FIELDS);
+    }
+    // The entry's text begins right after its timing line. A failed query
+    // skips the line, so it is asked in both passes.
     if (ZNGetCurrentPositionOfFile(h->file, &m->position) != ZN_OK)
         return timing_result::skip;
     m->has_position = true;

@@ -47,6 +47,17 @@ bool locate_fields(char *line, int32_t start_col, int32_t end_col, char **start,
     return true;
 }
 
+// Whether the text holds at least length characters; reads no further than
+// that, where measuring the whole rest of the line would read it all.
+bool holds_at_least(const char *text, uint32_t length)
+{
+    for (uint32_t i = 0; i < length; i++) {
+        if (text[i] == '\0')
+            return false;
+    }
+    return true;
+}
+
 void cut_clock_field(char *field)
 {
     for (uint32_t offset : CLOCK_SEPARATORS)
@@ -55,7 +66,7 @@ void cut_clock_field(char *field)
 
 } // namespace
 
-timing_result ssa_timing_line(textsubs_context *h, char *line, uint32_t, timing_match *m)
+timing_result ssa_timing_line(textsubs_context *h, char *line, uint32_t, timing_need need, timing_match *m)
 {
     const int32_t start_col = h->event_columns[EVENT_START];
     const int32_t end_col = h->event_columns[EVENT_END];
@@ -67,8 +78,10 @@ timing_result ssa_timing_line(textsubs_context *h, char *line, uint32_t, timing_
     if (!locate_fields(line, start_col, end_col, &start, &end))
         return timing_result::skip;
     // Both fields are measured, then both cut, before either is converted.
-    if (ZNasciiLength(start) < CLOCK_FIELD_LENGTH || ZNasciiLength(end) < CLOCK_FIELD_LENGTH)
+    if (!holds_at_least(start, CLOCK_FIELD_LENGTH) || !holds_at_least(end, CLOCK_FIELD_LENGTH))
         return timing_result::skip;
+    if (need == timing_need::match_only)
+        return timing_result::entry;
     cut_clock_field(start);
     cut_clock_field(end);
     m->start_ms = clock_ms(start);

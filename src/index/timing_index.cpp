@@ -36,6 +36,7 @@ ZNstatus build_timing_index(textsubs_context *h, uint32_t *counter)
     forget_index_order(h);
 
     const bool filling = counter == nullptr;
+    const timing_need need = filling ? timing_need::times : timing_need::match_only;
     const timing_rule rule = timing_rule_for(h->format);
     char line[TIMING_LINE_CAPACITY];
     bool first_line = true;
@@ -58,7 +59,7 @@ ZNstatus build_timing_index(textsubs_context *h, uint32_t *counter)
         if (!rule)
             continue;
         timing_match m = {};
-        switch (rule(h, text, ZNasciiLength(text), &m)) {
+        switch (rule(h, text, ZNasciiLength(text), need, &m)) {
         case timing_result::fail:
             return ZN_ERROR;
         case timing_result::skip:

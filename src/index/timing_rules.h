@@ -13,7 +13,7 @@ constexpr uint32_t SAMI_NO_END = 0xFFFFFFFFu;
 
 enum class timing_result {
     skip,  // not an entry
-    entry, // an entry: times (and for SubRip the position) filled in
+    entry, // an entry: times as asked (and for SubRip the position) filled in
     fail,  // the whole pass fails with ZN_ERROR
 };
 
@@ -24,13 +24,27 @@ struct timing_match {
     uint64_t position;
 };
 
-// A rule reads and may cut the line in place; len is its length.
-typedef timing_result (*timing_rule)(textsubs_context *handle, char *line, uint32_t len, timing_match *match);
+// What a pass needs of a line that is an entry: the counting pass only
+// that it is one, the filling pass its times too. Whether a line is an
+// entry never depends on the times, so both passes recognise the same lines.
+enum class timing_need {
+    match_only,
+    times,
+};
 
-timing_result srt_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_match *match);
-timing_result ssa_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_match *match);
-timing_result microdvd_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_match *match);
-timing_result sami_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_match *match);
+// A rule reads and may cut the line in place; len is its length. The
+// times in match are filled in only when need asks for them.
+typedef timing_result (*timing_rule)(textsubs_context *handle, char *line, uint32_t len, timing_need need,
+                                     timing_match *match);
+
+timing_result srt_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_need need,
+                              timing_match *match);
+timing_result ssa_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_need need,
+                              timing_match *match);
+timing_result microdvd_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_need need,
+                                   timing_match *match);
+timing_result sami_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_need need,
+                               timing_match *match);
 
 // The rule of a format code, or null for a code that matches no line.
 timing_rule timing_rule_for(uint32_t format);

@@ -49,6 +49,28 @@ void append_byte(line_render &r, char byte);
 // walk when a step of several bytes would reach the buffer's last byte.
 step_result copy_character(line_render &r);
 
+// The bytes at which copying plain text stops: those a walk step handles
+// itself, and the carriage return that copy_character drops.
+struct stop_bytes {
+    bool has[UINT8_MAX + 1];
+};
+
+constexpr stop_bytes stops_at(const char *stops)
+{
+    stop_bytes set = {};
+    set.has[uint8_t(CARRIAGE_RETURN)] = true;
+    for (const char *stop = stops; *stop != '\0'; stop++)
+        set.has[uint8_t(*stop)] = true;
+    return set;
+}
+
+// Copies as copy_character does and, when the character at the cursor is a
+// single byte other than a carriage return and the text is not vertical,
+// every single-byte character after it up to the first of stops, the end of
+// the text or the end of the output: the output is what copy_character
+// would write for each byte in turn.
+step_result copy_text(line_render &r, const stop_bytes &stops);
+
 // Hands out the run built so far before a markup block.
 step_result hand_out_run(line_render &r);
 

@@ -9,6 +9,9 @@ namespace {
 
 constexpr char LINE_BREAK_MARK = '|';
 constexpr char CODE_SEPARATOR = ':';
+// The bytes the walk handles itself; all others are plain text.
+constexpr char STOP_CHARACTERS[] = {LINE_BREAK_MARK, '{', '\0'};
+constexpr stop_bytes PLAIN_TEXT_STOPS = stops_at(STOP_CHARACTERS);
 
 // "c:" then one character (normally "$") that is passed over, then BBGGRR.
 constexpr uint32_t COLOUR_DIGITS_OFFSET = 3;
@@ -108,7 +111,7 @@ step_result step_microdvd(line_render &r)
     }
     if (*r.cursor == '{')
         return brace_block(r);
-    return copy_character(r);
+    return copy_text(r, PLAIN_TEXT_STOPS);
 }
 
 } // namespace textsubs

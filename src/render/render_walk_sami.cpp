@@ -10,6 +10,9 @@ constexpr char BROKEN_TAG_MARK = '#'; // written for a "<" that is never closed
 constexpr char BREAK_TAG[] = "br";    // also "<BR>" and "<br/>"
 constexpr char SPACE_ENTITY[] = "&nbsp";
 constexpr uint32_t SPACE_ENTITY_SKIP = literal_length(SPACE_ENTITY) + 1; // with the character after it, normally ";"
+// The bytes that may begin a tag or the entity; all others are plain text.
+constexpr char STOP_CHARACTERS[] = {'<', SPACE_ENTITY[0], '\0'};
+constexpr stop_bytes PLAIN_TEXT_STOPS = stops_at(STOP_CHARACTERS);
 
 step_result tag(line_render &r)
 {
@@ -28,7 +31,8 @@ step_result tag(line_render &r)
 
 bool space_entity_at(const line_render &r)
 {
-    return uint32_t(r.text_end - r.cursor) >= SPACE_ENTITY_SKIP &&
+    // "&" has no letter case, so testing it first decides nothing differently.
+    return r.cursor[0] == SPACE_ENTITY[0] && uint32_t(r.text_end - r.cursor) >= SPACE_ENTITY_SKIP &&
            ZNNCompareAsciiCaseInsensitively(r.cursor, SPACE_ENTITY, literal_length(SPACE_ENTITY));
 }
 
@@ -42,7 +46,7 @@ step_result step_sami(line_render &r)
         r.cursor += SPACE_ENTITY_SKIP;
         return step_result::next;
     }
-    return copy_character(r);
+    return copy_text(r, PLAIN_TEXT_STOPS);
 }
 
 } // namespace textsubs

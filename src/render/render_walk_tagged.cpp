@@ -40,6 +40,10 @@ constexpr escape ESCAPES[] = {
 };
 constexpr uint32_t ESCAPE_LENGTH = 2;
 
+// The bytes that may begin markup or an escape; all others are plain text.
+constexpr char STOP_CHARACTERS[] = {MARKUP_KINDS[0].opening, MARKUP_KINDS[1].opening, '\\', '\0'};
+constexpr stop_bytes PLAIN_TEXT_STOPS = stops_at(STOP_CHARACTERS);
+
 const markup_kind *markup_at(const line_render &r)
 {
     if (uint32_t(r.text_end - r.cursor) < MARKUP_MIN_REMAINING)
@@ -90,7 +94,7 @@ step_result step_tagged_text(line_render &r)
         r.cursor += ESCAPE_LENGTH;
         return step_result::next;
     }
-    return copy_character(r);
+    return copy_text(r, PLAIN_TEXT_STOPS);
 }
 
 } // namespace textsubs

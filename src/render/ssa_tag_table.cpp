@@ -36,7 +36,7 @@ bool matches(const char *tag, const char *name, const tag_row &row)
 
 } // namespace
 
-const tag_row TAG_ROWS[] = {
+constexpr tag_row TAG_ROWS[] = {
     prefix("an", numpad_alignment),                   // 1
     prefix("fscx", horizontal_scale),                 // 2
     prefix("fscy", vertical_scale),                   // 3
@@ -73,11 +73,54 @@ const tag_row TAG_ROWS[] = {
     first_character("r", reset_to_style),             // 34
 };
 
-const uint32_t TAG_ROW_COUNT = sizeof TAG_ROWS / sizeof TAG_ROWS[0];
+constexpr uint32_t TAG_ROW_COUNT = sizeof TAG_ROWS / sizeof TAG_ROWS[0];
+
+namespace {
+
+// The rows that a tag can match, by the tag's first byte: bit i stands for
+// row i. Built from the table when compiling, so that matching compares only
+// the rows whose first character agrees, still in the table's order.
+typedef uint64_t row_set;
+constexpr uint32_t BYTE_VALUES = 256;
+static_assert(TAG_ROW_COUNT <= 8 * sizeof(row_set), "every row has a bit");
+
+struct rows_by_first_byte {
+    row_set rows[BYTE_VALUES];
+};
+
+// Letter case as the prefix rows ignore it.
+constexpr char lower_case(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
+constexpr bool may_match(const tag_row &row, char first)
+{
+    if (row.match == tag_match::first_character)
+        return first == row.name[0];
+    return lower_case(first) == lower_case(row.name[0]) ||
+           (row.other_name && lower_case(first) == lower_case(row.other_name[0]));
+}
+
+constexpr rows_by_first_byte index_rows()
+{
+    rows_by_first_byte index = {};
+    for (uint32_t byte = 0; byte < BYTE_VALUES; byte++) {
+        for (uint32_t i = 0; i < TAG_ROW_COUNT; i++) {
+            if (may_match(TAG_ROWS[i], char(byte)))
+                index.rows[byte] |= row_set(1) << i;
+        }
+    }
+    return index;
+}
+
+constexpr rows_by_first_byte ROWS_BY_FIRST_BYTE = index_rows();
+
+uint32_t first_row(row_set rows) { return uint32_t(__builtin_ctzll(rows)); }
+
+} // namespace
 
 const tag_row *match_tag(const char *name)
 {
-    for (const tag_row &row : TAG_ROWS) {
+    for (row_set rows = ROWS_BY_FIRST_BYTE.rows[uint8_t(name[0])]; rows != 0; rows &= rows - 1) {
+        const tag_row &row = TAG_ROWS[first_row(rows)];
         if (matches(name, row.name, row) || (row.other_name && matches(name, row.other_name, row)))
             return &row;
     }

@@ -1,8 +1,18 @@
 // The actions that every walk over a line shares: appending to the output,
-// copying one character, and handing out the run before a markup block.
+// copying one character or a stretch of plain text, and handing out the run
+// before a markup block.
+#include "render/char_size.h"
 #include "render/line_render.h"
 
 namespace textsubs {
+
+namespace {
+
+bool is_vertical(const line_render &r) { return r.line->style.angle == VERTICAL_TEXT_ANGLE; }
+
+bool is_single_byte(const line_render &r, char byte) { return char_size(r.handle, uint8_t(byte)) == 1; }
+
+} // namespace
 
 void append_byte(line_render &r, char byte)
 {
@@ -17,11 +27,11 @@ step_result copy_character(line_render &r)
         r.cursor++;
         return step_result::next;
     }
-    uint32_t size = zntextsubs_get_char_size(r.handle, uint8_t(*r.cursor));
+    uint32_t size = char_size(r.handle, uint8_t(*r.cursor));
     const uint32_t left = uint32_t(r.text_end - r.cursor);
     if (size > left)
         size = left; // a character cut short by the end of the text: copy what is there
-    const bool vertical = r.line->style.angle == VERTICAL_TEXT_ANGLE;
+    const bool vertical = is_vertical(r);
     const uint32_t step = size + (vertical ? 1 : 0);
     uint32_t &length = output_length(r);
     // A step of several bytes must end before the buffer's last byte, so that
@@ -33,6 +43,26 @@ step_result copy_character(line_render &r)
     r.cursor += size;
     if (vertical)
         append_byte(r, LINE_BREAK);
+    return step_result::next;
+}
+
+step_result copy_text(line_render &r, const stop_bytes &stops)
+{
+    if (is_vertical(r) || *r.cursor == CARRIAGE_RETURN || !is_single_byte(r, *r.cursor))
+        return copy_character(r);
+    // Each byte of the stretch is a step of one byte, which goes in while
+    // the output length is below the output size.
+    uint32_t &length = output_length(r);
+    const uint32_t room = r.out_size - length;
+    const uint32_t left = uint32_t(r.text_end - r.cursor);
+    const char *limit = r.cursor + (left < room ? left : room);
+    char *end = r.cursor + 1; // the byte at the cursor was handed over by the step
+    while (end < limit && !stops.has[uint8_t(*end)] && is_single_byte(r, *end))
+        end++;
+    const uint32_t size = uint32_t(end - r.cursor);
+    ZNMemcpy(r.out + length, r.cursor, size);
+    length += size;
+    r.cursor = end;
     return step_result::next;
 }
 

@@ -18,21 +18,35 @@ namespace {
 
 constexpr char COMMENT_MARK = ';';
 constexpr char CR = '\r';
+constexpr char HEADING_CLOSE = ']';
 
 // A line containing the tail enters the section, whatever the section was.
-// Tried in this order; the first that occurs decides.
+// Tried in this order; the first that occurs decides. Every tail ends with
+// HEADING_CLOSE, so a line without it is no heading.
 struct section_heading {
     const char *tail;
     section_code section;
 };
 
-const section_heading SECTION_HEADINGS[] = {
+constexpr section_heading SECTION_HEADINGS[] = {
     {"Info]", SECTION_SCRIPT_INFO},
     {"Events]", SECTION_EVENTS},
     {"Styles]", SECTION_STYLES},
     {"Fonts]", SECTION_FONTS},
     {"Graphics]", SECTION_GRAPHICS},
 };
+
+constexpr bool holds(const char *text, char c) { return *text != '\0' && (*text == c || holds(text + 1, c)); }
+
+constexpr bool every_heading_closes()
+{
+    for (const section_heading &heading : SECTION_HEADINGS) {
+        if (!holds(heading.tail, HEADING_CLOSE))
+            return false;
+    }
+    return true;
+}
+static_assert(every_heading_closes(), "the heading test looks for HEADING_CLOSE first");
 
 // Which handler reads the lines of a section in each pass; sections not
 // listed, and null handlers, ignore their lines.
@@ -59,6 +73,8 @@ bool is_comment(section_code section, const char *line)
 bool find_section_heading(const char *line, section_code *section)
 {
     char *found = nullptr; // the platform stores the position; it is not needed
+    if (!ZNFindAsciiCharacter(line, HEADING_CLOSE, &found))
+        return false;
     for (const section_heading &heading : SECTION_HEADINGS) {
         if (ZNFindAsciiString(line, heading.tail, &found) >= 0) {
             *section = heading.section;
