@@ -107,17 +107,37 @@ char *fields_start(textsubs_context *handle, char *copy)
     return copy;
 }
 
+// The furthest field position a rule reads, COLUMN_ABSENT when none is mapped.
+int32_t last_mapped_position(const textsubs_context *handle)
+{
+    int32_t last = COLUMN_ABSENT;
+    for (const field_rule &rule : FIELD_RULES) {
+        const int32_t column = handle->event_columns[rule.column];
+        if (column > last)
+            last = column;
+    }
+    return last;
+}
+
+// The next comma of the terminated copy, nullptr when there is none.
+char *next_comma(char *field)
+{
+    while (*field != '\0' && *field != ',')
+        field++;
+    return *field == ',' ? field : nullptr;
+}
+
 // Every comma splits, also those in the text: the later fields stand beyond
-// every column and do nothing.
+// every column and do nothing, so the split stops at the last mapped column.
 void read_fields(line_fields &f, char *field)
 {
-    for (int32_t position = 0;; position++) {
-        char *comma = nullptr;
-        const bool last = ZNFindAsciiString(field, ",", &comma) < 0;
-        if (!last)
+    const int32_t last_position = last_mapped_position(f.handle);
+    for (int32_t position = 0; position <= last_position; position++) {
+        char *comma = next_comma(field);
+        if (comma)
             *comma = '\0';
         apply_field(f, position, field);
-        if (last)
+        if (!comma)
             return;
         field = comma + 1;
     }
