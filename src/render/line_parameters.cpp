@@ -34,6 +34,13 @@ struct line_fields {
     int32_t margins[MARGIN_SLOTS];
 };
 
+// An exact match; a name whose first byte differs is passed over without
+// comparing the rest.
+bool same_name(const char *name, const char *style_name)
+{
+    return name[0] == style_name[0] && ZNCompareAscii(name, style_name);
+}
+
 // The first style of that exact name, else the script's "Default" style,
 // else the style stays as it came in.
 void look_up_style(line_fields &f, const char *name)
@@ -41,7 +48,7 @@ void look_up_style(line_fields &f, const char *name)
     const textsubs_context *h = f.handle;
     const uint32_t count = h->style_count < TEXTSUBS_MAX_STYLES ? h->style_count : TEXTSUBS_MAX_STYLES;
     for (uint32_t i = 0; i < count; i++) {
-        if (ZNCompareAscii(name, h->styles[i].name)) {
+        if (same_name(name, h->styles[i].name)) {
             *f.style = h->styles[i];
             return;
         }
