@@ -27,11 +27,25 @@ constexpr tag_row first_character(const char (&name)[N], tag_handler handler)
     return {name, nullptr, 1, tag_match::first_character, handler};
 }
 
+// Letter case as the prefix rows ignore it.
+constexpr char lower_case(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
+// The first length characters agree, letter case aside. A row's name has no
+// terminator within its length, so a shorter tag stops at its own.
+bool same_prefix_ignoring_case(const char *tag, const char *name, uint32_t length)
+{
+    for (uint32_t i = 0; i < length; i++) {
+        if (lower_case(tag[i]) != lower_case(name[i]))
+            return false;
+    }
+    return true;
+}
+
 bool matches(const char *tag, const char *name, const tag_row &row)
 {
     if (row.match == tag_match::first_character)
         return tag[0] == name[0];
-    return ZNNCompareAsciiCaseInsensitively(tag, name, row.length) != 0;
+    return same_prefix_ignoring_case(tag, name, row.length);
 }
 
 } // namespace
@@ -87,9 +101,6 @@ static_assert(TAG_ROW_COUNT <= 8 * sizeof(row_set), "every row has a bit");
 struct rows_by_first_byte {
     row_set rows[BYTE_VALUES];
 };
-
-// Letter case as the prefix rows ignore it.
-constexpr char lower_case(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 
 constexpr bool may_match(const tag_row &row, char first)
 {
