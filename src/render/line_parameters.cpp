@@ -106,8 +106,10 @@ char *fields_start(textsubs_context *handle, char *copy)
 {
     constexpr uint32_t prefix_length = literal_length(DIALOGUE_PREFIX);
     if (ZNNCompareAscii(copy, DIALOGUE_PREFIX, prefix_length)) {
-        const uint32_t length = ZNasciiLength(copy);
-        return copy + (length < FIELDS_OFFSET_AFTER_PREFIX ? length : FIELDS_OFFSET_AFTER_PREFIX);
+        // The prefix is there, so the copy ends before the fields' offset
+        // only when it ends right after the prefix.
+        static_assert(FIELDS_OFFSET_AFTER_PREFIX == prefix_length + 1, "one blank after the prefix");
+        return copy[prefix_length] == '\0' ? copy + prefix_length : copy + FIELDS_OFFSET_AFTER_PREFIX;
     }
     for (const fixed_column &c : UNPREFIXED_COLUMNS)
         handle->event_columns[c.column] = c.position;
