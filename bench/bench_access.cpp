@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving over an opened index: seeking to random times, stepping, and reading
 // the current entry (at random positions, and one after another as playback
 // does).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark program: writes the generated files, measures the memory of
 // open, runs every benchmark and prints the figures the targets are held to.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a file (header, counting pass, filling pass, sort) beside the floor:
 // the reference platform's line reader reading the same file twice and doing
 // nothing else. Two plain fgets passes show what the floor itself is worth.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The groups of benchmarks, each registered over the generated files.
 #ifndef TEXTSUBS_BENCH_REGISTER_H
 #define TEXTSUBS_BENCH_REGISTER_H

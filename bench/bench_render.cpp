@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zntextsubs_process_line over the lines of each generated file, as a host
 // does it: copy the raw entry (the renderer cuts it in place), clear the line
 // record, render, free the runs and transforms handed out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the benchmarks share: where the generated files live, the sizes they
 // come in, handles opened on them, and the table of results the summary reads.
 #ifndef TEXTSUBS_BENCH_SUPPORT_H

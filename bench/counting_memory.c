@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* ZNMalloc and friends for the benchmarks: each block carries its size in a
  * header so that ZNFree can take it off the live count. */
 #include "counting_memory.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Memory of the benchmarks' platform: the reference platform's allocation
  * functions with a count of the bytes and blocks the library holds, so that
  * a benchmark can read the peak of an operation. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a file the way the floor does (two passes of the platform's line
 // reader), then opens it with the library once: a fixed amount of work whose
 // instructions bench/instructions counts under callgrind, where the machine's

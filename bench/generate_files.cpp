@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the benchmarks' generated files to a folder and lists them, one a
 // line: the format code, the entry count and the path.
 //   textsubs_bench_generate DIR [ENTRIES...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Peak memory of open: what the library holds through ZNMalloc while it
 // opens a file, against the handle alone and twelve bytes per entry.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens a subtitle file, reads every entry and renders it, as a player that
 // shows the whole file would; prints how many entries, runs and output bytes
 // that gave.  textsubs_bench_render_all FORMAT FILE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures the targets are held to, as ratios between benchmarks of the
 // same run (the machine is shared, so absolute times move between runs).
 #include <cstdio>

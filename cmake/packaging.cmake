@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation: the shared library with its SONAME, the public headers (the
 # C API, the platform declarations a host implements, the reference
 # platform's extras and the C++ layer), the reference platform, a CMake

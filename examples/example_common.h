@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Helpers shared by the example hosts: format names on the command line and
  * times printed as H:MM:SS.mmm.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A tiny host: opens a SubStation script (SSA or ASS) with the reference
  * platform and prints its parsed header, its styles, its event columns and

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A tiny host: opens a subtitle file with the reference platform, seeks to
  * a time, then reads and prints every entry from there on.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A host that renders: opens a subtitle file with the reference platform,
  * renders every entry and prints each line's text and its styled runs, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A SubStation header handed over in memory, with no terminator after its
 // byte count; then a dialogue line rendered with what the header gave.
 #include "fuzz_support.h"

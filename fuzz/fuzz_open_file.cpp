@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file of arbitrary bytes in any format: open it, seek, step through and
 // read every entry, and render each one.
 #include "fuzz_support.h"

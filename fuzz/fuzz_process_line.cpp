@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One line of arbitrary text rendered in any format, with output sizes from 1 up.
 #include "fuzz_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One angle-bracket tag of arbitrary text handed straight to its parser.
 #include "fuzz_support.h"
 

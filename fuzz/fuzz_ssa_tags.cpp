@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One override block of arbitrary text handed straight to the tag parser.
 #include "fuzz_support.h"
 

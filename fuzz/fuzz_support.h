@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the fuzz targets: taking control bytes off the input,
 // rendering a line the way a host does and checking what comes back.
 #ifndef TEXTSUBS_FUZZ_SUPPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target's entry point over saved inputs (files or folders of
 // files), so the normal test run replays the seeds and every input that ever
 // crashed or hung, without the fuzzing engine.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * textsubs — external text-subtitle reading and line rendering.
  *

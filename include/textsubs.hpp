@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * textsubs.hpp — a header-only C++ convenience layer over textsubs.h.
  *

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Number conversions: leading blanks skipped, the leading number read, the
  * first other character ends it. Decimal values that overflow their width
  * saturate; hexadecimal digits shift in and keep the low 32 bits. */

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Internal: where the platform asks whether a call is to fail. The test
  * build (ZN_PLATFORM_TESTING) answers from the schedule in faults.c; the
  * production build never fails on purpose. */

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Buffered files: a line reader over large reads that finds line ends with
  * memchr, and the same reader over a block of memory. */
 #define _FILE_OFFSET_BITS 64

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include "zn_platform.h"
 
 #include <string.h>

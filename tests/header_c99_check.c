@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Compiled as strict C99: the public headers must be plain C. */
 #include "textsubs.h"
 #include "zn_platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real subtitle files from other projects' test data, read and rendered in
 // place. The corpus is not part of this repository: it is found through
 // TEXTSUBS_CORPUS or beside the checkout, and the tests skip without it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C++ convenience layer: ownership of file, handle and rendered runs
 // (the fixture's leak check catches anything left behind), iteration over
 // entries, and its answers to failed allocations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Embedded fonts: decoding of data lines, counting and decoding over the two
 // passes, and the passes staying in step on odd sections.
 #include "support/script_header.h"

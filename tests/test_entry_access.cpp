@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeking, stepping and reading raw entries, by format, with the failure table.
 #include "support/test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The [Events] "Format:" line: the column of each dialogue field, and the
 // timing index that a script opened through the header scanner gets from it.
 #include "support/script_header.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failure sweeps: every allocation, seek, position query and line read of an
 // operation is made to fail in turn, until the operation runs without
 // meeting the fault. Each time the result must be the documented one, and

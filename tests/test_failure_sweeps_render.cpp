@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failure sweeps over scripts and rendering: opening a script with embedded
 // fonts, and rendering lines with many runs and transforms, with the 1st,
 // 2nd, ... allocation or file call failing in turn until the operation no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Default records, the handle lifecycle and its queries.
 #include "support/test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fill-karaoke syllables split over several runs share their time by byte
 // length: through whole rendered lines, and on line records built by hand
 // for the group rules and the wide products.

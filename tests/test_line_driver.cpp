@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rendering lines of each format into output text and runs, and what the
 // driver prepares in the line record before the walk.
 #include "support/render_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bounds of a rendered line: the output size, truncated characters, the
 // run limit, failed run allocations, and transforms that no run takes.
 #include "render/line_render.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The style and margins a SubStation event line takes from the script, and
 // the SAMI line style.
 #include "support/render_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference platform: conversions, text helpers and the line reader.
 #include "support/test_support.h"
 

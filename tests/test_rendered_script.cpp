@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines of a SubStation script opened from a file: each takes the style its
 // Style field names and the margins it gives, with the script's header.
 #include "support/render_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole scripts opened from a file, their header checked field by field: an
 // ASS script shaped like those an editor writes, and a legacy SSA v4 one.
 #include "support/script_header.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header scanner (sections, comments, memory-mode lines, passes, format
 // dispatch) and the [Script Info] keys with their value offsets and
 // conversions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeking by time gives exactly the linear rule's position on every index:
 // ascending ones (searched by halves), ones that do not ascend, ones whose
 // filling pass failed, and ones put in place after the scan.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SubRip's HTML-style tags on the run being built.
 #include "support/render_support.h"
 #include "support/test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Override tags, one table per family: each block, read on a fresh run and
 // line record, changes exactly the fields its case names and nothing else.
 #include "render/ssa_tags.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Override tags at their edges: movements, fades and positions that run out
 // of separators, the transform forms and the 16-per-run limit, nested
 // transforms, failed record allocations and hostile blocks.

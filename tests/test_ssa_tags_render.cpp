@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Override tags and the karaoke fill through whole rendered SubStation
 // lines: runs, their karaoke times and transforms, and the line's placement.
 #include "support/render_support.h"

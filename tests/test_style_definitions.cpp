@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Styles: column location in "Format:" lines, the field conversions of
 // "Style:" lines, colours, both alignment layouts, the Default style and the
 // style table's limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timing index scan: the rule of each format, the byte-order mark, long
 // lines, sorting and the failure table.
 #include "support/test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialogue text made of common words, with a few accented ones in UTF-8.
 #ifndef TEXTSUBS_BENCH_PHRASES_H
 #define TEXTSUBS_BENCH_PHRASES_H

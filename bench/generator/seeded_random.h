@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small seeded generator (splitmix64) whose output is the same on every
 // machine and standard library, unlike the distributions of <random>.
 #ifndef TEXTSUBS_BENCH_SEEDED_RANDOM_H

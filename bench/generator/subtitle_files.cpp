@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "subtitle_files.h"
 
 #include <cstdio>

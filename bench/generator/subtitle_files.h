@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Large, realistic subtitle files of every kind the library reads, the same
 // bytes for the same kind, size and seed on every machine.
 #ifndef TEXTSUBS_BENCH_SUBTITLE_FILES_H

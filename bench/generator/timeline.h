@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start and end times of N subtitle entries in playing order, spread over at
 // most nine and a half hours so that every format (SubStation included, with
 // its one hour digit) can write them.

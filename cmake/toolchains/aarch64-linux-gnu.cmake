@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-building for arm64 boards with Debian's cross compilers
 # (g++-aarch64-linux-gnu). Programs the build runs, such as the tests, go through
 # qemu-aarch64 when it is there (Debian's qemu-user).

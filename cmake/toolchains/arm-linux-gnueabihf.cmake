@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-building for armhf boards with Debian's cross compilers
 # (g++-arm-linux-gnueabihf). Programs the build runs, such as the tests, go through
 # qemu-arm when it is there (Debian's qemu-user).

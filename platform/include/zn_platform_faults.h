@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Fault injection and allocation accounting of the test build of the
  * reference platform (library textsubs_test_platform). Not part of the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The reference platform: an implementation of zn_platform.h on the C
  * standard library, for hosts without a platform library of their own, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exported default records and column-name tables, and their getters.
 #include "textsubs.h"
 

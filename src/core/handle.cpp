@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Handle lifecycle: open, close, and the profile, frame-rate and header queries.
 #include "core/handle_block.h"
 #include "core/library.h"

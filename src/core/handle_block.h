@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handle's one allocation: the public record first, then the state that
 // the library keeps per handle but the record's fixed layout has no field for.
 // Every handle comes from zntextsubs_open, which allocates this block, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal declarations shared by the subsystems of the library.
 #ifndef TEXTSUBS_CORE_LIBRARY_H
 #define TEXTSUBS_CORE_LIBRARY_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UTF-8 byte-order mark that many subtitle files begin with. At offset 0
 // of a file it is not part of the first line; anywhere else it is content.
 #ifndef TEXTSUBS_INDEX_BYTE_ORDER_MARK_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the raw text of the current entry into the handle's entry buffer.
 #include "core/library.h"
 #include "index/timing_rules.h"

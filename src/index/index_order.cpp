@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "index/index_order.h"
 
 #include "core/handle_block.h"

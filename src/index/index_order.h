@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the filling pass of the timing scan learned about the order of the
 // index it built, so that seeking can use a binary search where the index
 // ascends and keep the linear walk where it does not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sorting SubStation entries by start time. The result must be the stable
 // order (equal starts keep file order); entries are filled in file order, so
 // their file offsets rise and (start, offset) is a unique key, whose sorted

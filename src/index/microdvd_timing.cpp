@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MicroDVD lines: "{start}{end}text" with frame numbers, converted by the
 // frame rate (forced or from the profile).
 #include "index/timing_rules.h"

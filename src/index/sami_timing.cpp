@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SAMI lines holding "<SYNC Start=N>"; entries carry no end time.
 #include "index/timing_rules.h"
 

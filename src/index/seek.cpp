@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving the current-entry position: by time, and one entry on.
 #include "core/library.h"
 #include "index/index_order.h"

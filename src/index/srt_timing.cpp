@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SubRip timing lines: "00:00:01,500 --> 00:00:04,000" at fixed offsets.
 #include "index/timing_rules.h"
 

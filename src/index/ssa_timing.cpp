@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SubStation "Dialogue:" lines: Start and End fields found by their event
 // columns, written H:MM:SS.CC.
 #include "index/timing_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "index/timing_index.h"
 
 #include "index/byte_order_mark.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timing index scan: two passes over the file, one counting entries and
 // one filling the index allocated at the counted size.
 #ifndef TEXTSUBS_INDEX_TIMING_INDEX_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "index/timing_rules.h"
 
 namespace textsubs {

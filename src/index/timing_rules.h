@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Per-format rules that recognise a timing entry in one line of a file.
 #ifndef TEXTSUBS_INDEX_TIMING_RULES_H
 #define TEXTSUBS_INDEX_TIMING_RULES_H

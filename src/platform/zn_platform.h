@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The platform library that textsubs calls for memory, text, number
  * conversion and file work. The host process provides it (the device's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many bytes the character that begins with a byte occupies.
 #include "render/char_size.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many bytes the character that begins with a byte occupies, by the
 // handle's encoding.
 #ifndef TEXTSUBS_RENDER_CHAR_SIZE_H

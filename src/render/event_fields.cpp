@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Skipping the fields that stand before the text of a SubStation event line.
 #include "render/line_render.h"
 

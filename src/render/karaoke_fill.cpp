@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spreading the time of a fill-karaoke syllable over the runs it was split
 // into, in proportion to their byte lengths.
 #include "core/library.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rendering one subtitle line: preparing the line record and the run being
 // built, walking the text by the rules of the handle's format, and ending
 // the line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The style and margins of one subtitle line: a SubStation event line names
 // its style and may override the style's margins; SAMI lines take the
 // built-in default style.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of the line renderer: the state of one call, the steps of the
 // walk over the line text, and the hand-out of runs.
 #ifndef TEXTSUBS_RENDER_LINE_RENDER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walk step for MicroDVD text: the vertical bar as line break, and the
 // colour and style codes in braces. Other blocks, frame numbers among them,
 // vanish.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walk step for SAMI text: of the tags only a line break survives, and
 // the "&nbsp" entity vanishes. SAMI text never hands out a run on its way.
 #include "render/line_render.h"

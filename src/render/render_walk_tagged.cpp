@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walk step for SubRip and SubStation text: override blocks in braces,
 // HTML-style tags in angle brackets, and the backslash escapes.
 #include "render/line_render.h"

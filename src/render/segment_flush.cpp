@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Handing out the run being built, and releasing what no run took.
 #include "render/line_render.h"
 

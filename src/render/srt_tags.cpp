@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SubRip's HTML-style tags: italic, bold and underline with their closing
 // forms, and a font colour. Everything else leaves the run unchanged.
 #include "core/library.h"

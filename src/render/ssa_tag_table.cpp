@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The override tag names in matching order. Rows 1 to 30 are prefix tests
 // that ignore letter case, so a short name takes every tag that begins with
 // it and was not taken by an earlier row (a clip tag is read as a colour,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading one override block: splitting it into tags and handing each tag
 // to the row of the matching table that takes it.
 #include "render/ssa_tags.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SubStation override tags: the context one block is read in, the matching
 // table of tag names, and the handlers it dispatches to.
 #ifndef TEXTSUBS_RENDER_SSA_TAGS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Override tags that change the look of the text after them: scales,
 // spacing, font, rotation, border, shadow, colours, alphas and the style
 // flag bits. They write the target state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Override tags that place the whole line: alignment, position, movement,
 // fades and the wrapping mode. They write the line record, also from inside
 // a transform.

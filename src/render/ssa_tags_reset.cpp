@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ‘\r’ and ‘\rName’: the target takes the colours, flags and font of a style
 // again. Border, shadow, scales, spacing and rotations stay as they were.
 #include "render/ssa_tags.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ‘\t([start,end,][acceleration,]tags)’: an animated transform. Its record
 // starts as a copy of the run's state; its inner tags are read as a block
 // of their own and change the record instead of the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The actions that every walk over a line shares: appending to the output,
 // copying one character or a stretch of plain text, and handing out the run
 // before a markup block.

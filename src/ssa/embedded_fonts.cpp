@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Embedded fonts: counting in the main pass, decoding in the font pass.
 //
 // The passes read the same lines and agree on which belong to which font: a

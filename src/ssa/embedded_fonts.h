@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The [Fonts] section: fonts embedded as text, a "fontname:" line followed
 // by lines of encoded data for each. The main pass counts each font's data
 // lines; the font pass decodes them into one buffer per font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Maps each name of Dialogue_info_string to its column; names the line does
 // not hold keep the column an earlier "Format:" line gave them. The
 // "Dialogue:" lines themselves are read by the timing scan and the renderer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The [Events] section's "Format:" line: the columns of "Dialogue:" lines.
 #ifndef TEXTSUBS_SSA_EVENT_FORMAT_H
 #define TEXTSUBS_SSA_EVENT_FORMAT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ssa/format_columns.h"
 
 namespace textsubs {

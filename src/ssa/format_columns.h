@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Format:" lines of the styles and events sections: which column each
 // field name stands in.
 #ifndef TEXTSUBS_SSA_FORMAT_COLUMNS_H

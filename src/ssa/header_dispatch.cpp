@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Header parsing by format, and the column-table preparation of a new handle.
 #include "core/library.h"
 

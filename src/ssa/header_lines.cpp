@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Header lines from a file or from a memory buffer.
 //
 // In a buffer a line ends at the first CR ahead, or at the first LF when no

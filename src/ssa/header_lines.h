@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the header scanner's lines come from: the handle's file, or a text
 // buffer that the host holds (not necessarily NUL-terminated).
 #ifndef TEXTSUBS_SSA_HEADER_LINES_H

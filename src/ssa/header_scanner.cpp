@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SubStation header scanner: reads a script header line by line, from
 // the handle's file or from a host buffer, follows its sections and hands
 // each line to its section's handler.

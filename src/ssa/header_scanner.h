@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The working state of one pass of the SubStation header scanner, which the
 // section handlers read and update.
 #ifndef TEXTSUBS_SSA_HEADER_SCANNER_H

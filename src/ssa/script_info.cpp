@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // [Script Info] keys: each is matched at the start of a line, colon
 // included and letter case ignored, and its value stored into the header.
 #include "ssa/script_info.h"

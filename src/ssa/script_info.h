@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The [Script Info] section: keys stored into the handle's header.
 #ifndef TEXTSUBS_SSA_SCRIPT_INFO_H
 #define TEXTSUBS_SSA_SCRIPT_INFO_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How each field of a "Style:" line is stored, by the column it stands in.
 #include "ssa/style_line.h"
 #include "ssa/style_values.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The styles section's lines: "Format:" maps the columns, "Style:" adds a
 // style. Styles accumulate over the parses of a handle, up to 128.
 #include "ssa/style_line.h"

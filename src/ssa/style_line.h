@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The styles section: its "Format:" line names the columns, and each
 // "Style:" line becomes one style of the handle.
 #ifndef TEXTSUBS_SSA_STYLE_LINE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ssa/style_values.h"
 
 namespace textsubs {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions of style values as scripts write them into the codes and
 // colours of textsubs_style.
 #ifndef TEXTSUBS_SSA_STYLE_VALUES_H

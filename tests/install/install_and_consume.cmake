@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CTest (see CMakeLists.txt): install, check the installed tree, then
 # build and run the consumer through the CMake package and through pkg-config.
 function(run what)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rendering lines in tests: a line record with its own copy of the line text
 // and an output buffer fenced by guard bytes; every run and transform it was
 // handed is freed at the end of the scope.

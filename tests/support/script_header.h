@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for SubStation header tests: a handle opened without a file whose
 // header is parsed from memory, each buffer allocated at exactly the text's
 // byte count with no terminator after it, so that a read past it is caught.

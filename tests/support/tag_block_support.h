@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading single override blocks in tests: a handle whose run being built
 // and line record are seeded with known values, a copy of each block that
 // stays alive for the test (font names point into it), and a snapshot of

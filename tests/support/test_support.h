@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared test helpers: subtitle files served from memory, handles opened on
 // them, and a fixture that checks every test leaves no allocated block.
 #ifndef TEXTSUBS_TEST_SUPPORT_H

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks of textsubs-dump, one case per run:
 
     check_dump.py TOOL CASE [ARG...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JSON Lines form: one object for each file, then one for each entry,
 // with the field names of the library's records. Colours are "#AARRGGBB"
 // strings; codes and flags are the records' numbers. Text is UTF-8 with

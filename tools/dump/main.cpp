@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // textsubs-dump: opens each subtitle file as a host would (the platform's
 // file, zntextsubs_open with a profile), then prints the script header and
 // styles, and every entry with its rendered line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code tables: every name the tool reads or prints, next to its code.
 #include "names.h"
 

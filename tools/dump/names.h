@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names of the library's codes, for reading and for printing.
 #ifndef TEXTSUBS_DUMP_NAMES_H
 #define TEXTSUBS_DUMP_NAMES_H

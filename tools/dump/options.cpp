@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line options: long options with a value either after '=' or as
 // the next argument, "--" ending the options, and the files.
 #include "options.h"

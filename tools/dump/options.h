@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line options of textsubs-dump.
 #ifndef TEXTSUBS_DUMP_OPTIONS_H
 #define TEXTSUBS_DUMP_OPTIONS_H

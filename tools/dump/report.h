@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tool prints, in either of its two forms (text or JSON Lines).
 #ifndef TEXTSUBS_DUMP_REPORT_H
 #define TEXTSUBS_DUMP_REPORT_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A subtitle file as the tool opens it: checks that give clear errors, and
 // the MicroDVD frame rate (option, the file's first line, or 25).
 #ifndef TEXTSUBS_DUMP_SOURCE_H

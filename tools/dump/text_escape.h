@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making any bytes printable: subtitle text comes in any encoding, and a
 // byte that is not part of valid UTF-8 is shown as \xHH, never dropped.
 #ifndef TEXTSUBS_DUMP_TEXT_ESCAPE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form: a few lines per file and per entry, every code by name,
 // every time as H:MM:SS.mmm and every text quoted with escapes.
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times as people write them: H:MM:SS.mmm.
 #ifndef TEXTSUBS_DUMP_TIME_TEXT_H
 #define TEXTSUBS_DUMP_TIME_TEXT_H

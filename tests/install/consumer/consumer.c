@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Opens a SubRip file, counts its entries and renders the first one. */
 #include <stdio.h>
 #include <string.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The same as consumer.c, through the C++ layer.
 #include <cstdio>
 
