@@ -16,6 +16,9 @@ namespace {
 
 std::string end_time(uint32_t ms) { return ms == OPEN_END ? "(open)" : format_time(ms); }
 
+// A script without WrapStyle (every SSA v4 script) leaves 0.
+std::string header_wrap_style(uint32_t code) { return code == 0 ? "unset" : wrap_style_name(code); }
+
 // Styles and run states name their four colours alike.
 template <typename Record> std::string colours(const Record &s)
 {
@@ -65,7 +68,9 @@ class text_report : public report {
         const textsubs::Subtitles &subs = info.subtitles;
         if (files_++)
             print("\n");
-        print("%s: %s, %u entries\n", info.path.c_str(), format_name(info.format), unsigned(subs.entry_count()));
+        const uint32_t count = subs.entry_count();
+        print("%s: %s, %u %s\n", info.path.c_str(), format_name(info.format), unsigned(count),
+              count == 1 ? "entry" : "entries");
         if (info.format == TEXTSUBS_FORMAT_MICRODVD)
             print_rate(info);
         if (info.format == TEXTSUBS_FORMAT_SSA || info.format == TEXTSUBS_FORMAT_ASS) {
@@ -130,7 +135,7 @@ class text_report : public report {
         print("  play_res %ux%u, play_depth %u, timer %u, wrap_style %s, collisions %s, synch_point %llu, "
               "fonts %u\n",
               unsigned(h.play_res_x), unsigned(h.play_res_y), unsigned(h.play_depth), unsigned(h.timer),
-              wrap_style_name(h.wrap_style).c_str(), collisions_name(h.collisions).c_str(),
+              header_wrap_style(h.wrap_style).c_str(), collisions_name(h.collisions).c_str(),
               (unsigned long long)h.synch_point, unsigned(h.font_count));
         const struct {
             const char *name;
