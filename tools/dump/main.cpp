@@ -24,6 +24,14 @@ void fail(const std::string &path, const std::string &problem)
     std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, path.c_str(), problem.c_str());
 }
 
+// A file that gives no entries of its own: the report is told why too.
+bool unreadable(dump::report &report, const std::string &path, const std::string &problem)
+{
+    fail(path, problem);
+    report.file_failed(path, problem);
+    return false;
+}
+
 // Prints one entry; false when it could not be read (it is printed with
 // what was read all the same).
 bool dump_entry(dump::report &report, const dump::options &opts, const std::string &path,
@@ -46,13 +54,11 @@ bool dump_file(dump::report &report, const dump::options &opts, const std::strin
 {
     const std::string reason = dump::unreadable_reason(path);
     if (!reason.empty()) {
-        fail(path, "cannot open: " + reason);
-        return false;
+        return unreadable(report, path, "cannot open: " + reason);
     }
     textsubs::File file;
     if (file.open(path.c_str()) != ZN_OK) {
-        fail(path, "cannot open");
-        return false;
+        return unreadable(report, path, "cannot open");
     }
     dump::frame_rate rate = dump::FALLBACK_RATE;
     dump::rate_origin origin = dump::rate_origin::fallback;
@@ -66,9 +72,8 @@ bool dump_file(dump::report &report, const dump::options &opts, const std::strin
     textsubs::Subtitles subs;
     const ZNstatus status = subs.open(file.get(), profile);
     if (status != ZN_OK) {
-        fail(path, std::string("the library cannot open it as ") + dump::format_name(format) + ": " +
-                       dump::status_name(status));
-        return false;
+        return unreadable(report, path, std::string("the library cannot open it as ") + dump::format_name(format) +
+                                            ": " + dump::status_name(status));
     }
     report.file({path, format, rate, origin, subs});
     textsubs::Line line;
@@ -116,12 +121,16 @@ int main(int argc, char **argv)
         formats.push_back(format);
     }
 
-    std::unique_ptr<dump::report> report = opts.json ? dump::make_json_report(stdout) : dump::make_text_report(stdout);
+    std::unique_ptr<dump::report> report = opts.html   ? dump::make_html_report(stdout, opts.output_dir)
+                                           : opts.json ? dump::make_json_report(stdout)
+                                                       : dump::make_text_report(stdout);
     int exit_code = 0;
     for (size_t i = 0; i < opts.files.size(); i++) {
         if (!dump_file(*report, opts, opts.files[i], formats[i]))
             exit_code = EXIT_FILE_FAILED;
         std::fflush(stdout);
     }
+    if (!report->all_written())
+        exit_code = EXIT_FILE_FAILED;
     return exit_code;
 }

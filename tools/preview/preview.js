@@ -42,7 +42,8 @@
   // differences the entry carries.
   function rebuildEntry(file, entry) {
     const line = entry.line;
-    const reference = line.style === null ? file.default_style : file.styles[line.style.index];
+    const index = line.style ? line.style.index : null;
+    const reference = index === null || !file.styles || !file.styles[index] ? file.default_style : file.styles[index];
     const style = Object.assign({}, reference, line.style_changes || {});
     const defaults = runDefaults(style);
     const runs = (entry.runs || []).map(function (run) {
@@ -547,26 +548,30 @@
     return e;
   }
 
-  function showFailure(record) {
+  // What the tool said about a file it could not read.
+  function showFailures(failures) {
     const failure = document.getElementById("failure");
     failure.hidden = false;
-    failure.textContent = record.path + ": " + record.message;
-    document.title = "textsubs preview: cannot read " + record.path;
+    failure.textContent = failures.map(function (f) { return f.path + ": " + f.message; }).join("\n");
+    document.title = "textsubs preview: cannot read " + failures[0].path;
   }
 
   function start() {
     const records = JSON.parse(document.getElementById("preview-data").textContent);
-    const file = records[0];
+    const file = records.find(function (r) { return r.type === "file"; });
+    const failures = records.filter(function (r) { return r.type === "error"; });
     const canvas = document.getElementById("frame");
     const ctx = canvas.getContext("2d");
     const fragment = readFragment();
     document.body.classList.toggle("bare", fragment.bare);
-    if (!file || file.type !== "file") {
-      showFailure(file || { path: "", message: "no data" });
+    if (!file) {
+      showFailures(failures.length ? failures : [{ path: "", message: "the page holds no file" }]);
       document.documentElement.dataset.previewState = "failed";
       return;
     }
     document.title = "textsubs preview: " + file.path;
+    if (failures.length)
+      showFailures(failures);
     const frame = frameOf(file);
     const entries = records.filter(function (r) { return r.type === "entry"; });
     let last = 0;
