@@ -283,6 +283,15 @@ def case_pixels(chromium):
         # \t(0,1000,\1c&HFF0000&) at 500 ms: halfway from green to blue.
         middle = shot(tab, 10500).pixel(int(100 + 1.5 * block), 120)
         check(matches(middle, (0, 128, 128), 12), f"primary colour transform halfway: {middle}")
+
+        # Seven words of four blocks are wider than the frame: smart wrapping
+        # makes two even lines, \q2 keeps one that runs off the frame.
+        _, box = extent(shot(tab, 12500), GREEN)
+        near(box[3] - box[1] + 1, 80, 4, "smart wrapping: two lines")
+        check(box[2] < 640 - 20, f"smart wrapping: the lines reach {box[2]}")
+        _, box = extent(shot(tab, 13500), GREEN)
+        near(box[3] - box[1] + 1, 40, 4, "\\q2: one line")
+        check(box[2] == 639, f"\\q2: the line ends at {box[2]}, inside the frame")
         tab.close()
 
         # SubRip <font color> and <b> on the default style in the 1280 x 720

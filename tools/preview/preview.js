@@ -215,9 +215,9 @@
 
   // ---- layout: pieces of runs in lines, wrapped where the style says -----
 
-  // Cuts the runs into words at spaces and at line breaks, each word
-  // measured in its run's look at t.
-  function measureWords(ctx, rebuilt, t) {
+  // Cuts the runs into pieces at spaces and at line breaks (a space is a
+  // piece of its own), each measured in its run's look at t.
+  function measurePieces(ctx, rebuilt, t) {
     const lines = [[]];
     rebuilt.runs.forEach(function (run, runIndex) {
       const state = stateAt(run, t);
@@ -241,45 +241,59 @@
     return lines;
   }
 
-  function widthOf(words) {
+  function widthOf(pieces) {
     let w = 0;
-    for (const word of words)
-      w += word.width;
+    for (const piece of pieces)
+      w += piece.width;
     return w;
   }
 
-  // Greedy wrapping: as many words on each line as fit in maxWidth.
-  function wrapGreedy(words, maxWidth) {
+  // Greedy wrapping: as many words on each line as fit in maxWidth. A word
+  // (the pieces between two spaces, of one run or of several) is not cut.
+  function wrapGreedy(pieces, maxWidth) {
     const lines = [];
     let current = [], width = 0;
-    for (const word of words) {
-      if (!word.space && current.length && width + word.width > maxWidth) {
+    for (const word of groupWords(pieces)) {
+      const wordWidth = widthOf(word);
+      if (!word[0].space && current.length && width + wordWidth > maxWidth) {
         lines.push(current);
         current = [];
         width = 0;
       }
-      if (word.space && current.length === 0 && lines.length)
+      if (word[0].space && current.length === 0 && lines.length)
         continue;
-      current.push(word);
-      width += word.width;
+      current = current.concat(word);
+      width += wordWidth;
     }
     lines.push(current);
     return lines.map(trimSpaces);
   }
 
-  function trimSpaces(words) {
-    let begin = 0, end = words.length;
-    while (begin < end && words[begin].space)
+  function groupWords(pieces) {
+    const words = [];
+    for (const piece of pieces) {
+      const last = words[words.length - 1];
+      if (last && !piece.space && !last[0].space)
+        last.push(piece);
+      else
+        words.push([piece]);
+    }
+    return words;
+  }
+
+  function trimSpaces(pieces) {
+    let begin = 0, end = pieces.length;
+    while (begin < end && pieces[begin].space)
       begin++;
-    while (end > begin && words[end - 1].space)
+    while (end > begin && pieces[end - 1].space)
       end--;
-    return words.slice(begin, end);
+    return pieces.slice(begin, end);
   }
 
   // Smart wrapping: as many lines as greedy wrapping needs, made as even as
   // possible; smart_lower fills from the end so the lower line is wider.
-  function wrapEven(words, maxWidth, lowerWider) {
-    const order = lowerWider ? words.slice().reverse() : words;
+  function wrapEven(pieces, maxWidth, lowerWider) {
+    const order = lowerWider ? pieces.slice().reverse() : pieces;
     const count = wrapGreedy(order, maxWidth).length;
     let low = 0, high = maxWidth;
     for (let i = 0; i < 20; i++) {
@@ -293,21 +307,21 @@
     return lowerWider ? lines.reverse().map(function (l) { return l.reverse(); }) : lines;
   }
 
-  function wrapLine(words, style, wrapStyle, maxWidth) {
-    if (wrapStyle === "none" || widthOf(words) <= maxWidth)
-      return [trimSpaces(words)];
+  function wrapLine(pieces, wrapStyle, maxWidth) {
+    if (wrapStyle === "none" || widthOf(pieces) <= maxWidth)
+      return [trimSpaces(pieces)];
     if (wrapStyle === "end_of_line")
-      return wrapGreedy(words, maxWidth);
-    return wrapEven(words, maxWidth, wrapStyle === "smart_lower");
+      return wrapGreedy(pieces, maxWidth);
+    return wrapEven(pieces, maxWidth, wrapStyle === "smart_lower");
   }
 
-  function lineBox(words) {
+  function lineBox(pieces) {
     let height = 0, ascent = 0;
-    for (const word of words) {
-      height = Math.max(height, word.height);
-      ascent = Math.max(ascent, word.ascent);
+    for (const piece of pieces) {
+      height = Math.max(height, piece.height);
+      ascent = Math.max(ascent, piece.ascent);
     }
-    return { words: words, width: widthOf(words), height: height, ascent: ascent };
+    return { pieces: pieces, width: widthOf(pieces), height: height, ascent: ascent };
   }
 
   // ---- placement ---------------------------------------------------------
@@ -341,21 +355,21 @@
 
   // ---- drawing -----------------------------------------------------------
 
-  // Calls draw(ctx) in the word's own coordinates: the baseline at y 0, its
+  // Calls draw(ctx) in the piece's own coordinates: the baseline at y 0, its
   // scale applied, turned about the line's anchor.
   function inWordSpace(ctx, style, placed, draw) {
     ctx.save();
     ctx.translate(placed.anchorX, placed.anchorY);
-    ctx.rotate(-rotationOf(placed.word.state, style) * Math.PI / 180);
+    ctx.rotate(-rotationOf(placed.piece.state, style) * Math.PI / 180);
     ctx.translate(placed.x - placed.anchorX, placed.baseline - placed.anchorY);
-    ctx.scale(placed.word.state.scale_x / 100, placed.word.state.scale_y / 100);
-    applyFont(ctx, placed.word.state);
+    ctx.scale(placed.piece.state.scale_x / 100, placed.piece.state.scale_y / 100);
+    applyFont(ctx, placed.piece.state);
     draw(ctx);
     ctx.restore();
   }
 
   function shadowPass(ctx, style, placed, opacity) {
-    const s = placed.word.state;
+    const s = placed.piece.state;
     if (s.shadow <= 0)
       return;
     ctx.save();
@@ -370,24 +384,24 @@
       if (s.border > 0 && placed.karaoke.outline) {
         c.lineWidth = s.border * 2;
         c.lineJoin = "round";
-        c.strokeText(placed.word.text, 0, 0);
+        c.strokeText(placed.piece.text, 0, 0);
       }
-      c.fillText(placed.word.text, 0, 0);
+      c.fillText(placed.piece.text, 0, 0);
     });
     ctx.restore();
   }
 
-  // The opaque box: the word's extent grown by the border width.
+  // The opaque box: the piece's extent grown by the border width.
   function boxPath(c, placed, s) {
     const pad = Math.max(0, s.border);
     const sx = s.scale_x / 100 || 1, sy = s.scale_y / 100 || 1;
-    const width = placed.word.width / sx;
+    const width = placed.piece.width / sx;
     c.beginPath();
-    c.rect(-pad / sx, -placed.word.ascent / sy - pad / sy, width + 2 * pad / sx, placed.word.height / sy + 2 * pad / sy);
+    c.rect(-pad / sx, -placed.piece.ascent / sy - pad / sy, width + 2 * pad / sx, placed.piece.height / sy + 2 * pad / sy);
   }
 
   function outlinePass(ctx, style, placed, opacity) {
-    const s = placed.word.state;
+    const s = placed.piece.state;
     inWordSpace(ctx, style, placed, function (c) {
       c.fillStyle = c.strokeStyle = cssColour(s.outline_colour, opacity);
       if (style.border_style === "opaque_box") {
@@ -396,7 +410,7 @@
       } else if (s.border > 0 && placed.karaoke.outline) {
         c.lineWidth = s.border * 2;
         c.lineJoin = "round";
-        c.strokeText(placed.word.text, 0, 0);
+        c.strokeText(placed.piece.text, 0, 0);
       }
     });
   }
@@ -404,9 +418,9 @@
   // The fill: primary colour over its share of the run (karaoke), the rest
   // in secondary colour; underline and strike-out in the same colours.
   function fillPass(ctx, style, placed, opacity) {
-    const s = placed.word.state;
+    const s = placed.piece.state;
     inWordSpace(ctx, style, placed, function (c) {
-      const width = placed.word.width / (s.scale_x / 100 || 1);
+      const width = placed.piece.width / (s.scale_x / 100 || 1);
       const split = Math.max(0, Math.min(width, (placed.sweepX - placed.runOffset) / (s.scale_x / 100 || 1)));
       const parts = [[s.primary_colour, 0, split], [s.secondary_colour, split, width]];
       for (const part of parts) {
@@ -414,10 +428,10 @@
           continue;
         c.save();
         c.beginPath();
-        c.rect(part[1], -placed.word.height * 4, part[2] - part[1], placed.word.height * 8);
+        c.rect(part[1], -placed.piece.height * 4, part[2] - part[1], placed.piece.height * 8);
         c.clip();
         c.fillStyle = cssColour(part[0], opacity);
-        c.fillText(placed.word.text, 0, 0);
+        c.fillText(placed.piece.text, 0, 0);
         drawDecorations(c, s, width);
         c.restore();
       }
@@ -441,8 +455,8 @@
     const opacity = fadeAt(line, t) / ALPHA_MAX * (style.alpha_level / ALPHA_MAX);
     const maxWidth = Math.max(1, frame.width - style.margin_l - style.margin_r);
     const boxes = [];
-    for (const words of measureWords(ctx, rebuilt, t)) {
-      for (const wrapped of wrapLine(words, style, line.wrap_style, maxWidth))
+    for (const pieces of measurePieces(ctx, rebuilt, t)) {
+      for (const wrapped of wrapLine(pieces, line.wrap_style, maxWidth))
         boxes.push(lineBox(wrapped));
     }
     let width = 0, height = 0;
@@ -451,34 +465,34 @@
       height += box.height;
     }
     const block = placeBlock(style, frame, positionAt(line, t), width, height);
-    const placedWords = placeWords(style, block, boxes, width, t);
+    const placedPieces = placePieces(style, block, boxes, width, t);
     for (const pass of [shadowPass, outlinePass, fillPass]) {
-      for (const placed of placedWords)
+      for (const placed of placedPieces)
         pass(ctx, style, placed, opacity);
     }
   }
 
-  // Where every word goes, with its share of its run's karaoke sweep.
-  function placeWords(style, block, boxes, blockWidth, t) {
+  // Where every piece goes, with its share of its run's karaoke sweep.
+  function placePieces(style, block, boxes, blockWidth, t) {
     const runWidths = new Map(), runOffsets = new Map();
     for (const box of boxes) {
-      for (const word of box.words)
-        runWidths.set(word.runIndex, (runWidths.get(word.runIndex) || 0) + word.width);
+      for (const piece of box.pieces)
+        runWidths.set(piece.runIndex, (runWidths.get(piece.runIndex) || 0) + piece.width);
     }
     const placed = [];
     let y = block.top;
     for (const box of boxes) {
       let x = style.halign === "left" ? block.left : style.halign === "right" ? block.left + blockWidth - box.width
         : block.left + (blockWidth - box.width) / 2;
-      for (const word of box.words) {
-        const offset = runOffsets.get(word.runIndex) || 0;
-        const karaoke = karaokeAt(word.run, t);
+      for (const piece of box.pieces) {
+        const offset = runOffsets.get(piece.runIndex) || 0;
+        const karaoke = karaokeAt(piece.run, t);
         placed.push({
-          word: word, x: x, baseline: y + box.ascent, anchorX: block.anchorX, anchorY: block.anchorY,
-          karaoke: karaoke, runOffset: offset, sweepX: karaoke.primaryShare * runWidths.get(word.runIndex),
+          piece: piece, x: x, baseline: y + box.ascent, anchorX: block.anchorX, anchorY: block.anchorY,
+          karaoke: karaoke, runOffset: offset, sweepX: karaoke.primaryShare * runWidths.get(piece.runIndex),
         });
-        runOffsets.set(word.runIndex, offset + word.width);
-        x += word.width;
+        runOffsets.set(piece.runIndex, offset + piece.width);
+        x += piece.width;
       }
       y += box.height;
     }
@@ -562,7 +576,7 @@
     const failures = records.filter(function (r) { return r.type === "error"; });
     const canvas = document.getElementById("frame");
     const ctx = canvas.getContext("2d");
-    const fragment = readFragment();
+    let fragment = readFragment();
     document.body.classList.toggle("bare", fragment.bare);
     if (!file) {
       showFailures(failures.length ? failures : [{ path: "", message: "the page holds no file" }]);
@@ -590,7 +604,7 @@
     const playButton = document.getElementById("play");
     scrubber.max = String(duration);
     let now = fragment.time !== null ? fragment.time : (entries.length ? entries[0].start_ms : 0);
-    let playing = false, lastTick = 0;
+    let playing = false, lastTick = 0, shownRow = null;
 
     function fit() {
       const stage = document.getElementById("stage");
@@ -611,9 +625,18 @@
         if (e.start_ms <= now && now < e.until)
           drawEntry(ctx, frame, rebuilt.get(e), now);
       });
+      let firstActive = null;
       entries.forEach(function (e, i) {
-        rows[i].classList.toggle("active", e.start_ms <= now && now < e.until);
+        const active = e.start_ms <= now && now < e.until;
+        rows[i].classList.toggle("active", active);
+        if (active && firstActive === null)
+          firstActive = i;
       });
+      // Keep the entry on screen in view while the time moves.
+      if (firstActive !== null && firstActive !== shownRow && !fragment.bare) {
+        shownRow = firstActive;
+        rows[firstActive].scrollIntoView({ block: "nearest" });
+      }
       scrubber.value = String(Math.round(now));
       clock.textContent = formatTime(now);
       document.documentElement.dataset.previewState = "drawn";
@@ -661,6 +684,8 @@
     playButton.addEventListener("click", function () { setPlaying(!playing); });
     scrubber.addEventListener("input", function () { seek(Number(scrubber.value)); });
     document.addEventListener("keydown", function (event) {
+      if (event.key === " " && event.target === playButton)
+        return; // the button's own click plays and pauses
       if (event.key === " ") {
         event.preventDefault();
         setPlaying(!playing);
@@ -671,11 +696,11 @@
     });
     window.addEventListener("resize", fit);
     window.addEventListener("hashchange", function () {
-      const next = readFragment();
-      document.body.classList.toggle("bare", next.bare);
-      if (next.time !== null) {
+      fragment = readFragment();
+      document.body.classList.toggle("bare", fragment.bare);
+      if (fragment.time !== null) {
         setPlaying(false);
-        now = next.time;
+        now = fragment.time;
       }
       fit();
     });
