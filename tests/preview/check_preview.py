@@ -163,6 +163,9 @@ def case_pages(chromium):
             check(os.path.isfile(page), f"no page {page}")
             url = url_of(page)
             tab = open_clean(chromium, url)
+            # A click on an entry draws the frame at its start: every entry is drawn once.
+            tab.evaluate("document.querySelectorAll('#entries li').forEach(function (row) { row.click(); })")
+            check(not tab.problems(), f"{page}: drawing the entries: {tab.problems()}")
             requests = tab.requests()
             check(requests == [url], f"{page}: the page asked for more than itself: {requests}")
             tab.close()

@@ -604,7 +604,8 @@
     const playButton = document.getElementById("play");
     scrubber.max = String(duration);
     let now = fragment.time !== null ? fragment.time : (entries.length ? entries[0].start_ms : 0);
-    let playing = false, lastTick = 0, shownRow = null;
+    let playing = false, lastTick = 0;
+    let activeRows = new Set(), shownRow = null, scrollPending = false;
 
     function fit() {
       const stage = document.getElementById("stage");
@@ -625,22 +626,41 @@
         if (e.start_ms <= now && now < e.until)
           drawEntry(ctx, frame, rebuilt.get(e), now);
       });
-      let firstActive = null;
-      entries.forEach(function (e, i) {
-        const active = e.start_ms <= now && now < e.until;
-        rows[i].classList.toggle("active", active);
-        if (active && firstActive === null)
-          firstActive = i;
-      });
-      // Keep the entry on screen in view while the time moves.
-      if (firstActive !== null && firstActive !== shownRow && !fragment.bare) {
-        shownRow = firstActive;
-        rows[firstActive].scrollIntoView({ block: "nearest" });
-      }
+      markActiveRows();
       scrubber.value = String(Math.round(now));
       clock.textContent = formatTime(now);
       document.documentElement.dataset.previewState = "drawn";
       document.documentElement.dataset.previewTime = String(Math.round(now));
+    }
+
+    // Marks the entries on screen in the list, and keeps the first of them
+    // in view (scrolled once per frame, however often the time moved).
+    function markActiveRows() {
+      const active = new Set();
+      entries.forEach(function (e, i) {
+        if (e.start_ms <= now && now < e.until)
+          active.add(i);
+      });
+      for (const i of activeRows) {
+        if (!active.has(i))
+          rows[i].classList.remove("active");
+      }
+      for (const i of active) {
+        if (!activeRows.has(i))
+          rows[i].classList.add("active");
+      }
+      activeRows = active;
+      const first = Math.min.apply(null, Array.from(active));
+      if (active.size && first !== shownRow && !fragment.bare) {
+        shownRow = first;
+        if (!scrollPending) {
+          scrollPending = true;
+          requestAnimationFrame(function () {
+            scrollPending = false;
+            rows[shownRow].scrollIntoView({ block: "nearest" });
+          });
+        }
+      }
     }
 
     function seek(t) {
