@@ -194,9 +194,12 @@
   function hasFlag(state, name) { return Array.isArray(state.flags) && state.flags.indexOf(name) >= 0; }
 
   // A run's rotation about z in degrees, counter-clockwise: its own when a
-  // tag set one, else the style's angle (which runs do not inherit).
+  // tag set one, else the style's angle (which runs do not inherit). The
+  // vertical angle is not turned: the output text already stacks it.
   function rotationOf(state, style) {
-    return state.rotate_z !== 0 ? state.rotate_z : style.angle;
+    if (state.rotate_z !== 0)
+      return state.rotate_z;
+    return style.angle === VERTICAL_ANGLE ? 0 : style.angle;
   }
 
   function applyFont(ctx, state) {
@@ -357,7 +360,7 @@
 
   // Calls draw(ctx) in the piece's own coordinates: the baseline at y 0, its
   // scale applied, turned about the line's anchor.
-  function inWordSpace(ctx, style, placed, draw) {
+  function inPieceSpace(ctx, style, placed, draw) {
     ctx.save();
     ctx.translate(placed.anchorX, placed.anchorY);
     ctx.rotate(-rotationOf(placed.piece.state, style) * Math.PI / 180);
@@ -374,7 +377,7 @@
       return;
     ctx.save();
     ctx.translate(s.shadow, s.shadow);
-    inWordSpace(ctx, style, placed, function (c) {
+    inPieceSpace(ctx, style, placed, function (c) {
       c.fillStyle = c.strokeStyle = cssColour(s.back_colour, opacity);
       if (style.border_style === "opaque_box") {
         boxPath(c, placed, s);
@@ -402,7 +405,7 @@
 
   function outlinePass(ctx, style, placed, opacity) {
     const s = placed.piece.state;
-    inWordSpace(ctx, style, placed, function (c) {
+    inPieceSpace(ctx, style, placed, function (c) {
       c.fillStyle = c.strokeStyle = cssColour(s.outline_colour, opacity);
       if (style.border_style === "opaque_box") {
         boxPath(c, placed, s);
@@ -419,7 +422,7 @@
   // in secondary colour; underline and strike-out in the same colours.
   function fillPass(ctx, style, placed, opacity) {
     const s = placed.piece.state;
-    inWordSpace(ctx, style, placed, function (c) {
+    inPieceSpace(ctx, style, placed, function (c) {
       const width = placed.piece.width / (s.scale_x / 100 || 1);
       const split = Math.max(0, Math.min(width, (placed.sweepX - placed.runOffset) / (s.scale_x / 100 || 1)));
       const parts = [[s.primary_colour, 0, split], [s.secondary_colour, split, width]];
