@@ -20,6 +20,9 @@
 
 #include <stdint.h>
 
+#include "textsubs_version.h"
+#include "zn_status.h"
+
 #if defined(_WIN32)
 #define TEXTSUBS_API
 #elif defined(__GNUC__) || defined(__clang__)
@@ -30,20 +33,6 @@
 
 #ifdef __cplusplus
 extern "C" {
-#endif
-
-/* ---- Platform status and file handle (shared with zn_platform.h) ---- */
-#ifndef ZN_STATUS_DEFINED
-#define ZN_STATUS_DEFINED
-typedef uint32_t ZNstatus;
-typedef void *ZNfile; /* the platform's open file; 0 is no file */
-
-#define ZN_OK 6u
-#define ZN_ERROR 9u
-#define ZN_NOT_APPLICABLE 15u
-#define ZN_BAD_ARGUMENT 38u
-#define ZN_OUT_OF_MEMORY 40u
-#define ZN_END_OF_DATA 49u
 #endif
 
 /* ---- Format and encoding codes (textsubs_profile) ---- */
@@ -310,6 +299,46 @@ TEXTSUBS_API ZNstatus parse_ssa_tags(textsubs_context *handle, char *block, text
                                      uint32_t start_ms, uint32_t end_ms);
 TEXTSUBS_API ZNstatus parse_srt_tags(textsubs_context *handle, char *tag, textsubs_line *line);
 TEXTSUBS_API ZNstatus fix_fill_karaoke(textsubs_context *handle, textsubs_line *line);
+
+/* ---- Version and status names ---- */
+
+/**
+ * The version of the loaded library, "MAJOR.MINOR.PATCH".
+ *
+ * Compare it with TEXTSUBS_VERSION_STRING, the version the host was
+ * compiled against, to tell which shared library was loaded.
+ *
+ * @return A constant string owned by the library; never null.
+ */
+TEXTSUBS_API const char *zntextsubs_version(void);
+
+/**
+ * The name of a status code: "ZN_OK", "ZN_ERROR", "ZN_NOT_APPLICABLE",
+ * "ZN_BAD_ARGUMENT", "ZN_OUT_OF_MEMORY", "ZN_END_OF_DATA", or
+ * "unknown status" for any other value.
+ *
+ * @param status A status returned by the library or the platform.
+ * @return A constant string; never null.
+ */
+static inline const char *textsubs_status_name(ZNstatus status)
+{
+    switch (status) {
+    case ZN_OK:
+        return "ZN_OK";
+    case ZN_ERROR:
+        return "ZN_ERROR";
+    case ZN_NOT_APPLICABLE:
+        return "ZN_NOT_APPLICABLE";
+    case ZN_BAD_ARGUMENT:
+        return "ZN_BAD_ARGUMENT";
+    case ZN_OUT_OF_MEMORY:
+        return "ZN_OUT_OF_MEMORY";
+    case ZN_END_OF_DATA:
+        return "ZN_END_OF_DATA";
+    default:
+        return "unknown status";
+    }
+}
 
 #ifdef __cplusplus
 }

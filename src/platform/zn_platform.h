@@ -10,21 +10,10 @@
 
 #include <stdint.h>
 
+#include "zn_status.h"
+
 #ifdef __cplusplus
 extern "C" {
-#endif
-
-#ifndef ZN_STATUS_DEFINED
-#define ZN_STATUS_DEFINED
-typedef uint32_t ZNstatus;
-typedef void *ZNfile; /* 0 is no file */
-
-#define ZN_OK 6u
-#define ZN_ERROR 9u
-#define ZN_NOT_APPLICABLE 15u
-#define ZN_BAD_ARGUMENT 38u
-#define ZN_OUT_OF_MEMORY 40u
-#define ZN_END_OF_DATA 49u
 #endif
 
 /* Memory. ZNMalloc returns null on failure; fresh blocks need not be zeroed. */
