@@ -123,13 +123,11 @@ struct Entry {
     /** End time in ms; TEXTSUBS_NO_END_TIME for SAMI entries. */
     uint32_t end_ms() const { return raw.end_ms; }
     /**
-     * Whether the text is whole: status ZN_OK, or ZN_END_OF_DATA with text
-     * (the last SAMI entry, which the end of the file ends).
+     * Whether the read succeeded: ZN_OK, or ZN_END_OF_DATA, which comes with
+     * the full text of the last SAMI entry (the end of the file ends it) and
+     * with the empty text of an entry that has none.
      */
-    bool complete() const
-    {
-        return status == ZN_OK || (status == ZN_END_OF_DATA && raw.text && raw.text[0] != '\0');
-    }
+    bool ok() const { return status == ZN_OK || status == ZN_END_OF_DATA; }
 };
 
 /**

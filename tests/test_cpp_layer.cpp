@@ -78,7 +78,7 @@ TEST_F(CppLayerTest, CurrentReadsTheEntryTheSeekRuleGives)
     ASSERT_EQ(subs.seek(7000), ZN_OK); // the entry before the first starting at or after 7000
     const textsubs::Entry entry = subs.current();
     EXPECT_EQ(entry.index, 1);
-    EXPECT_TRUE(entry.complete());
+    EXPECT_TRUE(entry.ok());
     EXPECT_STREQ(entry.text(), "Two\nlines");
 }
 
@@ -124,7 +124,7 @@ TEST_F(CppLayerTest, ActiveAtGivesTheEntriesOnScreenInIndexOrder)
         ASSERT_EQ(subs.open(file.get(), textsubs_profile{c.format, 0, 25, 1}), ZN_OK);
         std::vector<int32_t> indexes;
         for (const textsubs::Entry &entry : subs.active_at(c.time_ms)) {
-            EXPECT_TRUE(entry.complete());
+            EXPECT_TRUE(entry.ok());
             EXPECT_EQ(entry.start_ms(), subs.get()->index[entry.index].start_ms);
             indexes.push_back(entry.index);
         }

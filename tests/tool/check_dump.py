@@ -542,7 +542,9 @@ BAD_FILES = [
     ("indented_format.ass", ["cannot open it as ass", "line 9:", "\"Format:\" line is indented"]),
     ("blank_before_comma.ass", ["line 9:", "blank after \"Start\"", "end at its comma"]),
     ("indented_dialogue.ass", ["no entry", "line 10:", "is indented"]),
+    ("start_first.ass", ["line 6:", "(line 5) puts Start first"]),
     ("no_sync.smi", ["no entry", "no <SYNC Start=N> tag"]),
+    ("sync_split.smi", ["line 3:", "does not close its <SYNC> tag on the line"]),
     ("sync_spaced.smi", ["line 3:", "<SYNC Start=N>", "1 more such line"]),
 ]
 
@@ -675,6 +677,12 @@ def case_entry_error():
               f"entry_error: {[o.get('read_status') for o in objects[1:]]}")
         err = run(path, expect_rc=1).stderr.decode()
         check(err == f"textsubs-dump: {path}: entry 0 could not be read: ZN_ERROR\n", f"entry_error: {err!r}")
+        # An entry without text comes with ZN_END_OF_DATA: read all the same.
+        path = os.path.join(tmp, "no_text.srt")
+        with open(path, "w") as out:
+            out.write("1\n00:00:01,000 --> 00:00:02,000\n\n\n2\n00:00:03,000 --> 00:00:04,000\nfine\n")
+        objects = json_lines(path)
+        check([o["read_status"] for o in objects[1:]] == ["ZN_END_OF_DATA", "ZN_OK"], "entry without text")
 
 
 def case_help():

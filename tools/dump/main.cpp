@@ -45,7 +45,7 @@ bool dump_entry(dump::report &report, const dump::options &opts, const std::stri
     if (!opts.raw)
         render_status = line.render(subs, entry);
     report.entry({entry, opts.raw ? nullptr : &line, render_status});
-    if (entry.complete())
+    if (entry.ok())
         return true;
     fail(path, "entry " + std::to_string(entry.index) + " could not be read: " + dump::status_name(entry.status));
     return false;
