@@ -22,7 +22,9 @@ run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
 set(expected
   ${LIBDIR}/libtextsubs.so ${LIBDIR}/libtextsubs.so.${SOVERSION}
   ${LIBDIR}/libtextsubs_platform.so ${LIBDIR}/libtextsubs_platform.so.${SOVERSION}
-  include/textsubs.h include/textsubs.hpp include/zn_platform.h include/zn_platform_ref.h
+  include/textsubs/textsubs.h include/textsubs/textsubs_version.h include/textsubs/zn_status.h
+  include/textsubs/textsubs.hpp include/textsubs/zn_platform.h include/textsubs/zn_platform_ref.h
+  share/doc/textsubs/LICENSE
   ${LIBDIR}/cmake/textsubs/textsubsConfig.cmake ${LIBDIR}/cmake/textsubs/textsubsConfigVersion.cmake
   ${LIBDIR}/pkgconfig/textsubs.pc ${LIBDIR}/pkgconfig/textsubs-platform.pc)
 if(WITH_TOOL)
@@ -61,8 +63,10 @@ string(STRIP "${run_output}" pc_flags)
 separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
 separate_arguments(extra UNIX_COMMAND "${EXTRA_FLAGS}")
 # The .pc files place the prefix relative to themselves.
+# Its first include directory holds the headers themselves.
 list(FILTER pc_flags INCLUDE REGEX "^-I")
-string(REGEX REPLACE "^-I" "" pc_include "${pc_flags}")
+list(GET pc_flags 0 pc_include)
+string(REGEX REPLACE "^-I" "" pc_include "${pc_include}")
 if(NOT EXISTS "${pc_include}/textsubs.h")
   message(FATAL_ERROR "pkg-config's include directory has no textsubs.h: ${pc_include}")
 endif()

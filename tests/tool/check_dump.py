@@ -7,7 +7,8 @@
 TOOL is the command that runs the tool, split like a shell line.
 
 Cases: sample FILE (text and JSON output of a bundled sample), rate, at,
-raw, escaping, hostile, several, entry_error, help, error NAME. Exits non-zero with a message
+seek, stdin, detect, bad_files, skipped, raw, escaping, hostile, several,
+entry_error, help, error NAME. Exits non-zero with a message
 on the first failed check.
 """
 import json
@@ -39,8 +40,9 @@ def check(condition, message):
         raise Failure(message)
 
 
-def run(*args, expect_rc=0):
-    proc = subprocess.run(TOOL + list(args), stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+def run(*args, expect_rc=0, stdin=b""):
+    proc = subprocess.run(TOOL + list(args), input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          timeout=120)
     check(proc.returncode >= 0, f"{args}: killed by signal {-proc.returncode}")
     if expect_rc is not None:
         check(proc.returncode == expect_rc,
@@ -48,9 +50,9 @@ def run(*args, expect_rc=0):
     return proc
 
 
-def json_lines(*args, expect_rc=0):
+def json_lines(*args, expect_rc=0, stdin=b""):
     """Runs the tool with --json and parses every line of its output."""
-    proc = run("--json", *args, expect_rc=expect_rc)
+    proc = run("--json", *args, expect_rc=expect_rc, stdin=stdin)
     objects = []
     for number, line in enumerate(proc.stdout.split(b"\n")[:-1], 1):
         try:
@@ -453,19 +455,121 @@ def case_rate():
         check(words in run(*args, hint).stdout.decode(), f"rate {args}: the text form does not say '{words}'")
 
 
+def entry_indexes(*args, stdin=b""):
+    objects = json_lines(*args, stdin=stdin)
+    check(objects[0]["type"] == "file", f"{args}: no file object first")
+    return [o["index"] for o in objects[1:]]
+
+
 def case_at():
+    """--at: every entry on screen, start <= TIME < end, an open end lasting until the next start."""
+    cases = [("karaoke.ass", "0:00:12.000", [2]), ("karaoke.ass", "5500", []),
+             ("sample.ass", "3000", [0, 1]), ("sample.ass", "0:00:05", [1, 2]), ("sample.ass", "12000", [4]),
+             ("sample.ass", "19000", []), ("sample.smi", "2999", [0]), ("sample.smi", "1:00:00", [2]),
+             ("sample.srt", "3500", []), ("sample.srt", "4000", [1])]
+    for sample, time, expected in cases:
+        got = entry_indexes("--at", time, os.path.join(SAMPLES, sample))
+        check(got == expected, f"--at {time} {sample}: entries {got}, expected {expected}")
+    text = run("--at", "3000", os.path.join(SAMPLES, "sample.ass")).stdout.decode()
+    check(text.count("\n[") == 2 and "\n[0] 0:00:01.000" in text and "\n[1] 0:00:02.000" in text,
+          "--at in the text form")
+    check("(no entry)" in run("--at", "7500", os.path.join(SAMPLES, "sample.ass")).stdout.decode(),
+          "--at with nothing on screen")
+    check("(no entry)" in run("--at", "0", os.path.join(DATA, "empty.srt")).stdout.decode(),
+          "--at on a file without entries")
+    run("--at", "1", "--seek", "1", os.path.join(SAMPLES, "sample.srt"), expect_rc=2)
+
+
+def case_seek():
+    """--seek: the entry before the first that starts at or after the time; the first when there is none."""
     srt = os.path.join(SAMPLES, "sample.srt")
-    # Seeking puts the position on the entry before the first that starts
-    # at or after the time; with none before, reading gives the first.
-    for time, index in [("4500", 1), ("0:00:04.500", 1), ("00:00:07,250", 1), ("4001", 1), ("4000", 0), ("7251", 0), ("0", 0),
-                        ("1:00:00", 0)]:
-        objects = json_lines("--at", time, srt)
-        check(len(objects) == 2 and objects[1]["index"] == index,
-              f"--at {time}: entries {[o.get('index') for o in objects[1:]]}, expected [{index}]")
-    text = run("--at", "4000", srt).stdout.decode()
-    check(text.count("\n[") == 1 and "\n[0] 0:00:01.000" in text, "--at in the text form")
-    empty = os.path.join(DATA, "empty.srt")
-    check("(no entry)" in run("--at", "0", empty).stdout.decode(), "--at on a file without entries")
+    for time, index in [("4500", 1), ("0:00:04.500", 1), ("00:00:07,250", 1), ("4001", 1), ("4000", 0),
+                        ("7251", 0), ("0", 0), ("1:00:00", 0)]:
+        got = entry_indexes("--seek", time, srt)
+        check(got == [index], f"--seek {time}: entries {got}, expected [{index}]")
+    check(entry_indexes("--seek", "12000", os.path.join(SAMPLES, "karaoke.ass")) == [0],
+          "--seek keeps the literal rule")
+    check("(no entry)" in run("--seek", "0", os.path.join(DATA, "empty.srt")).stdout.decode(),
+          "--seek on a file without entries")
+
+
+def case_stdin():
+    """'-' reads standard input; the format comes from --format or from the content."""
+    for sample, fmt in [("sample.srt", "srt"), ("sample.ass", "ass"), ("sample.ssa", "ssa"),
+                        ("sample.sub", "microdvd"), ("sample.smi", "sami")]:
+        with open(os.path.join(SAMPLES, sample), "rb") as f:
+            data = f.read()
+        from_file = json_lines(os.path.join(SAMPLES, sample))
+        for args in (["--format", fmt], []):
+            proc = run("--json", *args, "-", stdin=data)
+            objects = [json.loads(line) for line in proc.stdout.decode().splitlines()]
+            check(objects[0]["path"] == "-" and objects[0]["format"] == fmt, f"- {args} {sample}: {objects[0]}")
+            check(objects[1:] == from_file[1:], f"- {args} {sample}: entries differ from the file's")
+            note = proc.stderr.decode()
+            check(("content looks like" in note) == (not args), f"- {args} {sample}: note {note!r}")
+    check(entry_indexes("--at", "3000", "-", stdin=open(os.path.join(SAMPLES, "sample.ass"), "rb").read()) == [0, 1],
+          "--at on standard input")
+    proc = run("-", stdin=b"plain words\n", expect_rc=2)
+    check("cannot tell the format" in proc.stderr.decode(), f"- without a format: {proc.stderr!r}")
+    run("-", "-", stdin=b"", expect_rc=2)
+
+
+def case_detect():
+    """Without a known extension or --format the content decides, and a note says which format."""
+    cases = [("noextension", "srt", 1), ("rate_hint.txt", "microdvd", 3), ("bad/detect_ass", "ass", 1)]
+    for name, fmt, count in cases:
+        proc = run("--json", os.path.join(DATA, name))
+        head = json.loads(proc.stdout.decode().splitlines()[0])
+        check((head["format"], head["entry_count"]) == (fmt, count), f"detect {name}: {head['format']}")
+        check(f"reading it as {fmt}" in proc.stderr.decode(), f"detect {name}: note {proc.stderr!r}")
+    head = json_lines(os.path.join(DATA, "rate_hint.txt"))[0]
+    check(head["frame_rate"]["origin"] == "file", "detect: a detected MicroDVD file still gives its rate")
+
+
+# ---- files that give no entry: one line on stderr with the likely cause, exit 1 -----------------
+
+BAD_FILES = [
+    # (fixture in data/bad, words the stderr line must hold)
+    ("utf16le_bom.srt", ["no entry", "UTF-16 (little-endian)", "byte-order mark"]),
+    ("utf16be_nuls.srt", ["no entry", "UTF-16 (big-endian)", "NUL bytes between"]),
+    ("utf32le_nuls.srt", ["no entry", "UTF-32 (little-endian)", "NUL bytes between"]),
+    ("binary.srt", ["no entry", "binary content"]),
+    ("cr_only.srt", ["no entry", "CR alone"]),
+    ("short_hours.srt", ["line 2:", "29 characters", "arrow at the 14th", "arrow at character 13"]),
+    ("brackets.sub", ["line 1:", "square brackets", "{start}{end}"]),
+    ("no_frames.sub", ["no line begins with {start}{end}"]),
+    ("no_events.ssa", ["cannot open it as ssa", "ZN_ERROR", "no [Events] section"]),
+    ("indented_format.ass", ["cannot open it as ass", "line 9:", "\"Format:\" line is indented"]),
+    ("blank_before_comma.ass", ["line 9:", "blank after \"Start\"", "end at its comma"]),
+    ("indented_dialogue.ass", ["no entry", "line 10:", "is indented"]),
+    ("start_first.ass", ["line 6:", "(line 5) puts Start first"]),
+    ("no_sync.smi", ["no entry", "no <SYNC Start=N> tag"]),
+    ("sync_split.smi", ["line 3:", "does not close its <SYNC> tag on the line"]),
+    ("sync_spaced.smi", ["line 3:", "<SYNC Start=N>", "1 more such line"]),
+]
+
+
+def case_bad_files():
+    for name, words in BAD_FILES:
+        path = os.path.join(DATA, "bad", name)
+        proc = run(path, expect_rc=1)
+        err = proc.stderr.decode()
+        check(err.count("\n") == 1 and err.startswith(f"textsubs-dump: {path}: "), f"{name}: stderr {err!r}")
+        for word in words:
+            check(word in err, f"{name}: {err!r} does not say {word!r}")
+    # No entry from an empty file is no error.
+    check(run(os.path.join(DATA, "empty.srt")).stderr == b"", "an empty file")
+
+
+def case_skipped():
+    """A file with entries and skipped timing-like lines: a one-line warning, status 0."""
+    path = os.path.join(DATA, "bad", "some_skipped.srt")
+    proc = run(path)
+    err = proc.stderr.decode()
+    check(err.count("\n") == 1 and "warning: 1 line looks like a timing line but was skipped: line 10:" in err,
+          f"skipped: {err!r}")
+    check(json_lines(path)[0]["entry_count"] == 2, "skipped: the other entries are read")
+    check(run(os.path.join(SAMPLES, "sample.srt")).stderr == b"", "no warning for a clean file")
 
 
 def case_raw():
@@ -527,8 +631,7 @@ ERRORS = {
     "missing": (["{data}/no-such-file.srt"], 1, ["no-such-file.srt", "cannot open", "No such file"]),
     "directory": (["--format", "srt", "{data}"], 1, ["{data}", "is a directory"]),
     "unreadable": (["{unreadable}"], 1, ["unreadable.srt", "cannot open"]),
-    "extension": (["{data}/rate_hint.txt"], 2, ["rate_hint.txt", "extension", "--format"]),
-    "no_extension": (["{data}/noextension"], 2, ["noextension", "extension"]),
+    "no_format": (["{data}/notes.txt"], 2, ["notes.txt", "cannot tell the format", "--format"]),
     "option": (["--colour", "{samples}/sample.srt"], 2, ["unknown option", "--colour"]),
     "format": (["--format", "vtt", "{samples}/sample.srt"], 2, ["unknown format", "vtt"]),
     "fps": (["--fps", "0", "{samples}/sample.sub"], 2, ["frame rate", "'0'"]),
@@ -536,7 +639,8 @@ ERRORS = {
     "at": (["--at", "1:99:00", "{samples}/sample.srt"], 2, ["bad time", "1:99:00"]),
     "value": (["{samples}/sample.srt", "--at"], 2, ["--at", "needs a value"]),
     "no_file": ([], 2, ["no subtitle file"]),
-    "rejected": (["{data}/no_columns.ass"], 1, ["no_columns.ass", "cannot open it as ass", "ZN_ERROR"]),
+    "rejected": (["{data}/no_columns.ass"], 1, ["no_columns.ass", "cannot open it as ass", "ZN_ERROR",
+                                                 "line 6:", "names no Start column"]),
 }
 
 
@@ -573,15 +677,24 @@ def case_entry_error():
               f"entry_error: {[o.get('read_status') for o in objects[1:]]}")
         err = run(path, expect_rc=1).stderr.decode()
         check(err == f"textsubs-dump: {path}: entry 0 could not be read: ZN_ERROR\n", f"entry_error: {err!r}")
+        # An entry without text comes with ZN_END_OF_DATA: read all the same.
+        path = os.path.join(tmp, "no_text.srt")
+        with open(path, "w") as out:
+            out.write("1\n00:00:01,000 --> 00:00:02,000\n\n\n2\n00:00:03,000 --> 00:00:04,000\nfine\n")
+        objects = json_lines(path)
+        check([o["read_status"] for o in objects[1:]] == ["ZN_END_OF_DATA", "ZN_OK"], "entry without text")
 
 
 def case_help():
     proc = run("--help")
     check(proc.stdout.startswith(b"usage: textsubs-dump"), "--help prints the usage")
-    check(run("--version").stdout.startswith(b"textsubs-dump "), "--version")
+    version = run("--version").stdout.decode()
+    check(re.match(r"textsubs-dump \d+\.\d+\.\d+\nlibrary \d+\.\d+\.\d+\n$", version), f"--version: {version!r}")
 
 
-CASES = {"sample": case_sample, "rate": case_rate, "at": case_at, "raw": case_raw, "escaping": case_escaping,
+CASES = {"sample": case_sample, "rate": case_rate, "at": case_at, "seek": case_seek, "stdin": case_stdin,
+         "detect": case_detect, "bad_files": case_bad_files, "skipped": case_skipped, "raw": case_raw,
+         "escaping": case_escaping,
          "hostile": case_hostile, "several": case_several,
          "entry_error": case_entry_error, "error": case_error, "help": case_help}
 

@@ -169,6 +169,10 @@ std::string dialogue_problem(std::string_view line, const events_survey &survey)
             return excerpt(line) + " is indented; a \"Dialogue:\" line must begin at the start of the line";
         return excerpt(line) + " is not written \"Dialogue:\" with this letter case, as the library reads it";
     }
+    if (survey.start_column == 0 || survey.end_column == 0)
+        return excerpt(line) + " is skipped because the [Events] \"Format:\" line (line " +
+               std::to_string(survey.format_line) + ") puts " + (survey.start_column == 0 ? "Start" : "End") +
+               " first; the library finds a field after the commas before its column, so never the first";
     size_t start = 0, end = 0;
     if (!locate_fields(line, survey.start_column, survey.end_column, start, end))
         return excerpt(line) + " ends before its Start and End fields (fields " +

@@ -24,15 +24,6 @@ constexpr code_row EXTENSIONS[] = {
     {TEXTSUBS_FORMAT_MICRODVD, ".sub"}, {TEXTSUBS_FORMAT_SAMI, ".smi"}, {TEXTSUBS_FORMAT_SAMI, ".sami"},
 };
 
-constexpr code_row STATUS_NAMES[] = {
-    {ZN_OK, "ZN_OK"},
-    {ZN_ERROR, "ZN_ERROR"},
-    {ZN_NOT_APPLICABLE, "ZN_NOT_APPLICABLE"},
-    {ZN_BAD_ARGUMENT, "ZN_BAD_ARGUMENT"},
-    {ZN_OUT_OF_MEMORY, "ZN_OUT_OF_MEMORY"},
-    {ZN_END_OF_DATA, "ZN_END_OF_DATA"},
-};
-
 constexpr code_row HALIGN_NAMES[] = {{ALIGN_LEFT, "left"}, {ALIGN_CENTER, "center"}, {ALIGN_RIGHT, "right"}};
 constexpr code_row VALIGN_NAMES[] = {{VALIGN_BOTTOM, "bottom"}, {VALIGN_MIDDLE, "middle"}, {VALIGN_TOP, "top"}};
 constexpr code_row BORDER_NAMES[] = {{BORDER_OUTLINE, "outline"}, {BORDER_OPAQUE_BOX, "opaque_box"}};
@@ -96,11 +87,7 @@ const char *format_name(uint32_t format)
     return name ? name : "unknown";
 }
 
-std::string status_name(ZNstatus status)
-{
-    const char *name = name_of(STATUS_NAMES, status);
-    return name ? name : "status " + std::to_string(status);
-}
+std::string status_name(ZNstatus status) { return textsubs_status_name(status); }
 
 const char *code_label(code_field field, uint32_t code)
 {

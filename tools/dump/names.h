@@ -17,7 +17,7 @@ bool format_from_name(const char *name, uint32_t &format);
 bool format_from_extension(const std::string &path, uint32_t &format);
 const char *format_name(uint32_t format);
 
-// "ZN_OK", "ZN_ERROR", …; "status N" for a code the library does not use.
+// "ZN_OK", "ZN_ERROR", …; "unknown status" for a code the library does not use.
 std::string status_name(ZNstatus status);
 
 // The coded fields of styles, headers and runs.
