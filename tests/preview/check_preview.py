@@ -343,20 +343,26 @@ def case_hostile(chromium):
 
 
 def case_bad_file(chromium):
+    # A file that cannot be opened gives a page of its reason alone; one that
+    # opens but gives no entry, its frame and the reason.
     with tempfile.TemporaryDirectory() as out:
-        missing = os.path.join(out, "missing.srt")
-        proc = run_tool("--html", missing, expect_rc=1)
-        records = page_records(proc.stdout)
-        check(records[0]["type"] == "error" and "No such file" in records[0]["message"],
-              f"the page of a missing file: {records}")
-        check(records[0]["message"] in proc.stderr.decode(), "the page gives the reason the tool prints")
-        page = os.path.join(out, "missing.html")
-        with open(page, "wb") as f:
-            f.write(proc.stdout)
-        tab = chromium.open(url_of(page), 800, 600)
-        check(not tab.problems(), f"the failure page: {tab.problems()}")
-        shown = tab.evaluate("document.getElementById('failure').textContent")
-        check(records[0]["message"] in shown and "missing.srt" in shown, f"the failure page shows {shown!r}")
+        cases = [(os.path.join(out, "missing.srt"), "No such file", 0),
+                 (os.path.join(ROOT, "tests", "tool", "data", "bad", "utf16le_bom.srt"), "UTF-16", 1)]
+        for number, (path, cause, file_objects) in enumerate(cases):
+            proc = run_tool("--html", path, expect_rc=1)
+            records = page_records(proc.stdout)
+            errors = [r for r in records if r["type"] == "error"]
+            check(len(errors) == 1 and cause in errors[0]["message"], f"the page of {path}: {records}")
+            check(errors[0]["message"] in proc.stderr.decode(), f"{path}: the page gives the reason the tool prints")
+            check(len([r for r in records if r["type"] == "file"]) == file_objects, f"{path}: file objects: {records}")
+            page = os.path.join(out, f"{number}.html")
+            with open(page, "wb") as f:
+                f.write(proc.stdout)
+            tab = chromium.open(url_of(page), 800, 600)
+            check(not tab.problems(), f"the page of {path}: {tab.problems()}")
+            shown = tab.evaluate("document.getElementById('failure').textContent")
+            check(errors[0]["message"] in shown and os.path.basename(path) in shown, f"{path}: the page shows {shown!r}")
+            tab.close()
 
 
 CASES = {"tool": case_tool}
