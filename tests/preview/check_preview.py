@@ -137,6 +137,9 @@ def case_tool():
         with open(os.path.join(target, "sample.srt.html"), "rb") as f:
             records = page_records(f.read())
         check(records[0]["type"] == "file" and records[0]["path"].endswith("sample.srt"), "page of the wrong file")
+        # A directory that cannot be made: the page is not written, and the tool says so.
+        proc = run_tool("--html", "-o", os.path.join(other, "pages"), sample, expect_rc=1)
+        check(b"cannot write the page" in proc.stderr, f"an unwritable page: {proc.stderr!r}")
 
     for args, message in [(["--html", "--json"], "--json"), (["--html", "--raw"], "--raw"), (["-o", "x"], "--html"),
                           (["--html", sample, sample], "-o")]:
