@@ -93,6 +93,7 @@
     }
   }
 
+  // How far t is from t1 to t2, 0 to 1; a span of no length is done at t1.
   function progress(t, t1, t2) {
     if (t <= t1)
       return t2 > t1 || t < t1 ? 0 : 1;
