@@ -206,6 +206,18 @@ def case_play(chromium):
         tab.evaluate("document.querySelectorAll('#entries li')[0].click()")
         check(tab.evaluate(time_now) == 1000, "a click on an entry goes to its start")
         check(not tab.problems(), f"problems while playing: {tab.problems()}")
+        tab.close()
+
+        # What the page cannot draw is listed under its entry, and only there.
+        page = os.path.join(out, "not_drawn.html")
+        with open(page, "wb") as f:
+            f.write(run_tool("--html", os.path.join(DATA, "not_drawn.ass")).stdout)
+        tab = open_clean(chromium, url_of(page))
+        notes = tab.evaluate("Array.from(document.querySelectorAll('#entries li'), function (row) {"
+                             " const note = row.querySelector('.not-drawn'); return note ? note.textContent : ''; })")
+        for note, expected in zip(notes, ["rotation about x or y", "vertical text", "a transform's flags", ""]):
+            check(expected in note and (expected or not note), f"not drawn: {note!r}, expected {expected!r}")
+        check("a transform's font_name" in notes[2], f"not drawn: {notes[2]!r}")
 
 
 def matches(pixel, colour, tolerance=PURE):
@@ -298,6 +310,10 @@ def case_pixels(chromium):
         _, box = extent(shot(tab, 13500), GREEN)
         near(box[3] - box[1] + 1, 40, 4, "\\q2: one line")
         check(box[2] == 639, f"\\q2: the line ends at {box[2]}, inside the frame")
+
+        # A style's spacing, which the runs do not carry: 20 between the blocks.
+        _, box = extent(shot(tab, 14500), GREEN)
+        near(box[2] - box[0] + 1, 3 * block + 2 * 20, 3, "style spacing: width")
         tab.close()
 
         # SubRip <font color> and <b> on the default style in the 1280 x 720

@@ -28,13 +28,14 @@
     return { a: (value >>> 24) & 255, r: (value >>> 16) & 255, g: (value >>> 8) & 255, b: value & 255 };
   }
 
-  // What a run starts from when no tag changed it (see the README).
+  // What a run starts from when no tag changed it, as the library seeds it
+  // from the line's style: spacing and the rotations start at 0.
   function runDefaults(style) {
     return {
       flags: style.flags, primary_colour: style.primary_colour, secondary_colour: style.secondary_colour,
       outline_colour: style.outline_colour, back_colour: style.back_colour, font_name: style.font_name,
       font_size: style.font_size, border: style.outline, shadow: style.shadow, scale_x: style.scale_x,
-      scale_y: style.scale_y, spacing: style.spacing, rotate_x: 0, rotate_y: 0, rotate_z: style.angle,
+      scale_y: style.scale_y, spacing: 0, rotate_x: 0, rotate_y: 0, rotate_z: 0,
     };
   }
 
@@ -203,12 +204,18 @@
     return style.angle === VERTICAL_ANGLE ? 0 : style.angle;
   }
 
-  function applyFont(ctx, state) {
+  // A run's extra room after each character: its own when a tag set one,
+  // else the style's spacing (which runs do not inherit either).
+  function spacingOf(state, style) {
+    return state.spacing !== 0 ? state.spacing : style.spacing;
+  }
+
+  function applyFont(ctx, state, style) {
     const unit = fontUnit(ctx, state.font_name);
     const px = Math.max(0, state.font_size) * unit.unit;
     ctx.font = (hasFlag(state, "italic") ? "italic " : "") + (hasFlag(state, "bold") ? "bold " : "") + px + "px " +
       fontFamily(state.font_name);
-    ctx.letterSpacing = Math.max(0, state.spacing) + "px";
+    ctx.letterSpacing = Math.max(0, spacingOf(state, style)) + "px";
     return { height: Math.max(0, state.font_size), ascent: Math.max(0, state.font_size) * unit.ascent };
   }
 
@@ -233,7 +240,7 @@
           lines.push([]);
           continue;
         }
-        const metrics = applyFont(ctx, state);
+        const metrics = applyFont(ctx, state, rebuilt.style);
         const width = ctx.measureText(part).width * state.scale_x / 100;
         lines[lines.length - 1].push({
           text: part, run: run, runIndex: runIndex, state: state, width: width,
@@ -367,7 +374,7 @@
     ctx.rotate(-rotationOf(placed.piece.state, style) * Math.PI / 180);
     ctx.translate(placed.x - placed.anchorX, placed.baseline - placed.anchorY);
     ctx.scale(placed.piece.state.scale_x / 100, placed.piece.state.scale_y / 100);
-    applyFont(ctx, placed.piece.state);
+    applyFont(ctx, placed.piece.state, style);
     draw(ctx);
     ctx.restore();
   }
@@ -525,7 +532,8 @@
       if ("flags_code" in run.state)
         addOnce(notes, "flag bits without a name (" + run.state.flags_code + ")");
     }
-    if (rebuilt.line.wrap_style === "unknown")
+    // Code 0 is a header without WrapStyle: smart, as the library's default.
+    if (rebuilt.line.wrap_style === "unknown" && rebuilt.line.wrap_style_code !== 0)
       notes.push("wrap style code " + rebuilt.line.wrap_style_code + " (drawn as smart)");
     return notes;
   }
