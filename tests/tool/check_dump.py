@@ -524,6 +524,12 @@ def case_detect():
         check(f"reading it as {fmt}" in proc.stderr.decode(), f"detect {name}: note {proc.stderr!r}")
     head = json_lines(os.path.join(DATA, "rate_hint.txt"))[0]
     check(head["frame_rate"]["origin"] == "file", "detect: a detected MicroDVD file still gives its rate")
+    # Detection reads past line ends the library does not take (CR alone).
+    with open(os.path.join(SAMPLES, "sample.ssa"), "rb") as f:
+        cr_only = f.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r")
+    proc = run("-", stdin=cr_only, expect_rc=1)
+    check("reading it as ssa" in proc.stderr.decode() and "CR alone" in proc.stderr.decode(),
+          f"detect: CR-only SSA {proc.stderr!r}")
 
 
 # ---- files that give no entry: one line on stderr with the likely cause, exit 1 -----------------
