@@ -66,7 +66,11 @@ class Browser:
         self.events = {}
         self.lock = threading.Lock()
         threading.Thread(target=self._read, daemon=True).start()
-        self.send("Browser.getVersion")
+        try:
+            self.send("Browser.getVersion")
+        except BrowserError:
+            self.close()
+            raise
 
     def _read(self):
         buffer = b""
@@ -98,7 +102,10 @@ class Browser:
         message = {"id": ident, "method": method, "params": params or {}}
         if session:
             message["sessionId"] = session
-        self.commands.write(json.dumps(message).encode() + b"\0")
+        try:
+            self.commands.write(json.dumps(message).encode() + b"\0")
+        except OSError as error:
+            raise BrowserError(f"{method}: the browser is gone ({error})")
         try:
             reply = answer.get(timeout=COMMAND_TIMEOUT)
         except queue.Empty:

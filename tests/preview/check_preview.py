@@ -90,12 +90,13 @@ def with_browser(test):
     executable = browser.find_chromium()
     if not executable:
         print("skipped: no Chromium (install it, or set TEXTSUBS_CHROMIUM to its path)")
-        return
+        return False
     chromium = browser.Browser(executable)
     try:
         test(chromium)
     finally:
         chromium.close()
+    return True
 
 
 def open_clean(chromium, url, width=800, height=600):
@@ -398,8 +399,8 @@ def main():
     try:
         if name in CASES:
             CASES[name]()
-        else:
-            with_browser(BROWSER_CASES[name])
+        elif not with_browser(BROWSER_CASES[name]):
+            return 0
     except (Failure, browser.BrowserError) as error:
         print(f"FAILED {name}: {error}", file=sys.stderr)
         return 1
