@@ -5,7 +5,15 @@
 # digests. The page becomes a byte array in a C++ source file; the data
 # marker @PREVIEW_DATA@ stays for the tool to fill.
 #
-#   cmake -DTEMPLATE=page.html -DSTYLE=preview.css -DSCRIPT=preview.js -DOUTPUT=page.cpp -P embed_page.cmake
+#   cmake -DOUTPUT=page.cpp -P embed_page.cmake
+#
+# The script is the files of SCRIPT_FILES in their order, inside one
+# function so that nothing of theirs is global.
+
+set(PREVIEW_DIR "${CMAKE_CURRENT_LIST_DIR}")
+set(TEMPLATE "${PREVIEW_DIR}/page.html")
+set(STYLE "${PREVIEW_DIR}/preview.css")
+set(SCRIPT_FILES records.js timing.js look.js layout.js draw.js page.js)
 
 set(BASE64_ALPHABET "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
 
@@ -55,7 +63,12 @@ endfunction()
 
 file(READ "${TEMPLATE}" page)
 file(READ "${STYLE}" style)
-file(READ "${SCRIPT}" script)
+set(script "\"use strict\";\n(function () {\n")
+foreach(name IN LISTS SCRIPT_FILES)
+  file(READ "${PREVIEW_DIR}/${name}" part)
+  string(APPEND script "${part}")
+endforeach()
+string(APPEND script "})();\n")
 digest_base64("${style}" style_hash)
 digest_base64("${script}" script_hash)
 # The digests first: the style and script must not be searched for markers.

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+// Drawing one entry at an instant, pass by pass, and the list of what the
+// page cannot draw.
+
+const UNDERLINE_OFFSET = 0.1; // below the baseline, in font heights
+const STRIKE_OFFSET = -0.3; // above the baseline, in font heights
+const DECORATION_THICKNESS = 0.06;
+
+// Calls draw(ctx) in the piece's own coordinates: the baseline at y 0, its
+// scale applied, turned about the line's anchor.
+function inPieceSpace(ctx, style, placed, draw) {
+  ctx.save();
+  ctx.translate(placed.anchorX, placed.anchorY);
+  ctx.rotate(-rotationOf(placed.piece.state, style) * Math.PI / 180);
+  ctx.translate(placed.x - placed.anchorX, placed.baseline - placed.anchorY);
+  ctx.scale(placed.piece.state.scale_x / 100, placed.piece.state.scale_y / 100);
+  applyFont(ctx, placed.piece.state, style);
+  draw(ctx);
+  ctx.restore();
+}
+
+function shadowPass(ctx, style, placed, opacity) {
+  const s = placed.piece.state;
+  if (s.shadow <= 0)
+    return;
+  ctx.save();
+  ctx.translate(s.shadow, s.shadow);
+  inPieceSpace(ctx, style, placed, function (c) {
+    c.fillStyle = c.strokeStyle = cssColour(s.back_colour, opacity);
+    if (style.border_style === "opaque_box") {
+      boxPath(c, placed, s);
+      c.fill();
+      return;
+    }
+    if (s.border > 0 && placed.karaoke.outline) {
+      c.lineWidth = s.border * 2;
+      c.lineJoin = "round";
+      c.strokeText(placed.piece.text, 0, 0);
+    }
+    c.fillText(placed.piece.text, 0, 0);
+  });
+  ctx.restore();
+}
+
+// The opaque box: the piece's extent grown by the border width.
+function boxPath(c, placed, s) {
+  const pad = Math.max(0, s.border);
+  const sx = s.scale_x / 100 || 1, sy = s.scale_y / 100 || 1;
+  const width = placed.piece.width / sx;
+  c.beginPath();
+  c.rect(-pad / sx, -placed.piece.ascent / sy - pad / sy, width + 2 * pad / sx, placed.piece.height / sy + 2 * pad / sy);
+}
+
+function outlinePass(ctx, style, placed, opacity) {
+  const s = placed.piece.state;
+  inPieceSpace(ctx, style, placed, function (c) {
+    c.fillStyle = c.strokeStyle = cssColour(s.outline_colour, opacity);
+    if (style.border_style === "opaque_box") {
+      boxPath(c, placed, s);
+      c.fill();
+    } else if (s.border > 0 && placed.karaoke.outline) {
+      c.lineWidth = s.border * 2;
+      c.lineJoin = "round";
+      c.strokeText(placed.piece.text, 0, 0);
+    }
+  });
+}
+
+// The fill: primary colour over its share of the run (karaoke), the rest
+// in secondary colour; underline and strike-out in the same colours.
+function fillPass(ctx, style, placed, opacity) {
+  const s = placed.piece.state;
+  inPieceSpace(ctx, style, placed, function (c) {
+    const width = placed.piece.width / (s.scale_x / 100 || 1);
+    const split = Math.max(0, Math.min(width, (placed.sweepX - placed.runOffset) / (s.scale_x / 100 || 1)));
+    const parts = [[s.primary_colour, 0, split], [s.secondary_colour, split, width]];
+    for (const part of parts) {
+      if (part[2] <= part[1])
+        continue;
+      c.save();
+      c.beginPath();
+      c.rect(part[1], -placed.piece.height * 4, part[2] - part[1], placed.piece.height * 8);
+      c.clip();
+      c.fillStyle = cssColour(part[0], opacity);
+      c.fillText(placed.piece.text, 0, 0);
+      drawDecorations(c, s, width);
+      c.restore();
+    }
+  });
+}
+
+function drawDecorations(c, s, width) {
+  const size = s.font_size;
+  const thickness = Math.max(1, size * DECORATION_THICKNESS);
+  if (hasFlag(s, "underline"))
+    c.fillRect(0, size * UNDERLINE_OFFSET, width, thickness);
+  if (hasFlag(s, "strikeout"))
+    c.fillRect(0, size * STRIKE_OFFSET, width, thickness);
+}
+
+// Lays out one entry at t and draws it: shadows, then outlines or boxes,
+// then fills, so that no outline covers a neighbour's fill.
+function drawEntry(ctx, frame, rebuilt, t) {
+  const style = rebuilt.style;
+  const line = rebuilt.line;
+  const opacity = fadeAt(line, t) / ALPHA_MAX * (style.alpha_level / ALPHA_MAX);
+  const maxWidth = Math.max(1, frame.width - style.margin_l - style.margin_r);
+  const boxes = [];
+  for (const pieces of measurePieces(ctx, rebuilt, t)) {
+    for (const wrapped of wrapLine(pieces, line.wrap_style, maxWidth))
+      boxes.push(lineBox(wrapped));
+  }
+  let width = 0, height = 0;
+  for (const box of boxes) {
+    width = Math.max(width, box.width);
+    height += box.height;
+  }
+  const block = placeBlock(style, frame, positionAt(line, t), width, height);
+  const placedPieces = placePieces(style, block, boxes, width, t);
+  for (const pass of [shadowPass, outlinePass, fillPass]) {
+    for (const placed of placedPieces)
+      pass(ctx, style, placed, opacity);
+  }
+}
+
+// Where every piece goes, with its share of its run's karaoke sweep.
+function placePieces(style, block, boxes, blockWidth, t) {
+  const runWidths = new Map(), runOffsets = new Map();
+  for (const box of boxes) {
+    for (const piece of box.pieces)
+      runWidths.set(piece.runIndex, (runWidths.get(piece.runIndex) || 0) + piece.width);
+  }
+  const placed = [];
+  let y = block.top;
+  for (const box of boxes) {
+    let x = style.halign === "left" ? block.left : style.halign === "right" ? block.left + blockWidth - box.width
+      : block.left + (blockWidth - box.width) / 2;
+    for (const piece of box.pieces) {
+      const offset = runOffsets.get(piece.runIndex) || 0;
+      const karaoke = karaokeAt(piece.run, t);
+      placed.push({
+        piece: piece, x: x, baseline: y + box.ascent, anchorX: block.anchorX, anchorY: block.anchorY,
+        karaoke: karaoke, runOffset: offset, sweepX: karaoke.primaryShare * runWidths.get(piece.runIndex),
+      });
+      runOffsets.set(piece.runIndex, offset + piece.width);
+      x += piece.width;
+    }
+    y += box.height;
+  }
+  return placed;
+}
+
+// ---- what the page leaves out -------------------------------------------
+
+// Fields of an entry that carry something the page does not draw.
+function notDrawn(rebuilt) {
+  const notes = [];
+  if (rebuilt.style.angle === VERTICAL_ANGLE)
+    notes.push("vertical text: shown as the output text stacks it, one character a line, not turned");
+  for (const run of rebuilt.runs) {
+    const states = [run.state].concat(run.transforms.map(function (t) { return Object.assign({}, run.state, t.changes); }));
+    for (const s of states) {
+      if (s.rotate_x !== 0 || s.rotate_y !== 0)
+        addOnce(notes, "rotation about x or y (rotate_x " + s.rotate_x + ", rotate_y " + s.rotate_y + ")");
+    }
+    for (const t of run.transforms) {
+      for (const field of ["flags", "font_name"]) {
+        if (field in t.changes)
+          addOnce(notes, "a transform's " + field + " (it cannot change gradually)");
+      }
+    }
+    if ("flags_code" in run.state)
+      addOnce(notes, "flag bits without a name (" + run.state.flags_code + ")");
+  }
+  // Code 0 is a header without WrapStyle: smart, as the library's default.
+  if (rebuilt.line.wrap_style === "unknown" && rebuilt.line.wrap_style_code !== 0)
+    notes.push("wrap style code " + rebuilt.line.wrap_style_code + " (drawn as smart)");
+  return notes;
+}
+
+function addOnce(list, text) {
+  if (list.indexOf(text) < 0)
+    list.push(text);
+}
