@@ -138,9 +138,15 @@ def case_tool():
         with open(os.path.join(target, "sample.srt.html"), "rb") as f:
             records = page_records(f.read())
         check(records[0]["type"] == "file" and records[0]["path"].endswith("sample.srt"), "page of the wrong file")
-        # A directory that cannot be made: the page is not written, and the tool says so.
+        # A directory that cannot be made, or an output that takes nothing:
+        # the page is not written, and the tool says so.
         proc = run_tool("--html", "-o", os.path.join(other, "pages"), sample, expect_rc=1)
         check(b"cannot write the page" in proc.stderr, f"an unwritable page: {proc.stderr!r}")
+        if os.path.exists("/dev/full"):
+            with open("/dev/full", "wb") as full:
+                proc = subprocess.run(TOOL + ["--html", sample], stdout=full, stderr=subprocess.PIPE, timeout=300)
+            check(proc.returncode == 1 and b"standard output: cannot write the page" in proc.stderr,
+                  f"a full output: exit code {proc.returncode}, stderr {proc.stderr!r}")
 
     for args, message in [(["--html", "--json"], "--json"), (["--html", "--raw"], "--raw"), (["-o", "x"], "--html"),
                           (["--html", sample, sample], "-o")]:
@@ -216,7 +222,10 @@ def case_play(chromium):
         tab = open_clean(chromium, url_of(page))
         notes = tab.evaluate("Array.from(document.querySelectorAll('#entries li'), function (row) {"
                              " const note = row.querySelector('.not-drawn'); return note ? note.textContent : ''; })")
-        for note, expected in zip(notes, ["rotation about x or y", "vertical text", "a transform's flags", ""]):
+        expected_notes = ["rotation about x or y", "vertical text", "a transform's flags", "",
+                          "border style code 0 (drawn as outline)"]
+        check(len(notes) == len(expected_notes), f"not drawn: {notes!r}")
+        for note, expected in zip(notes, expected_notes):
             check(expected in note and (expected or not note), f"not drawn: {note!r}, expected {expected!r}")
         check("a transform's font_name" in notes[2], f"not drawn: {notes[2]!r}")
 

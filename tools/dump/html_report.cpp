@@ -82,7 +82,8 @@ class html_report : public report {
     void finish()
     {
         if (dir_.empty()) {
-            write_page(out_, records_);
+            if (!write_page(out_, records_))
+                write_failed("standard output", errno);
             return;
         }
         std::error_code error;
@@ -90,14 +91,20 @@ class html_report : public report {
         const std::string page = page_path(path_);
         std::FILE *out = std::fopen(page.c_str(), "wb");
         bool ok = out && write_page(out, records_);
-        const int write_errno = errno;
-        if (out && std::fclose(out) != 0)
+        int write_errno = errno;
+        if (out && std::fclose(out) != 0) {
+            if (ok)
+                write_errno = errno;
             ok = false;
-        if (!ok) {
-            std::fprintf(stderr, "textsubs-dump: %s: cannot write the page: %s\n", page.c_str(),
-                         std::strerror(write_errno));
-            all_written_ = false;
         }
+        if (!ok)
+            write_failed(page, write_errno);
+    }
+
+    void write_failed(const std::string &where, int cause)
+    {
+        std::fprintf(stderr, "textsubs-dump: %s: cannot write the page: %s\n", where.c_str(), std::strerror(cause));
+        all_written_ = false;
     }
 
     std::FILE *out_;
