@@ -152,6 +152,13 @@ function placePieces(style, block, boxes, blockWidth, t) {
 
 // ---- what the page leaves out -------------------------------------------
 
+// Style fields whose code has no name, and what the page draws instead.
+const UNNAMED_STYLE_CODES = [
+  { field: "halign", label: "horizontal alignment", drawnAs: "center" },
+  { field: "valign", label: "vertical alignment", drawnAs: "bottom" },
+  { field: "border_style", label: "border style", drawnAs: "outline" },
+];
+
 // Fields of an entry that carry something the page does not draw.
 function notDrawn(rebuilt) {
   const notes = [];
@@ -175,6 +182,10 @@ function notDrawn(rebuilt) {
   // Code 0 is a header without WrapStyle: smart, as the library's default.
   if (rebuilt.line.wrap_style === "unknown" && rebuilt.line.wrap_style_code !== 0)
     notes.push("wrap style code " + rebuilt.line.wrap_style_code + " (drawn as smart)");
+  for (const coded of UNNAMED_STYLE_CODES) {
+    if (rebuilt.style[coded.field] === "unknown")
+      notes.push(coded.label + " code " + rebuilt.style[coded.field + "_code"] + " (drawn as " + coded.drawnAs + ")");
+  }
   return notes;
 }
 
