@@ -153,9 +153,11 @@ class Tab:
         self.target = target
         self.session = session
 
-    def evaluate(self, expression):
-        result = self.browser.send("Runtime.evaluate", {"expression": expression, "returnByValue": True},
-                                   session=self.session)
+    def evaluate(self, expression, await_promise=False):
+        """The value of expression in the page; with await_promise, of the
+        promise it gives, once settled."""
+        result = self.browser.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                        "awaitPromise": await_promise}, session=self.session)
         if "exceptionDetails" in result:
             raise BrowserError(f"{expression}: {result['exceptionDetails'].get('text')}")
         return result["result"].get("value")

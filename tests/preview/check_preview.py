@@ -156,6 +156,23 @@ def case_tool():
 
 # ---- in the browser ----------------------------------------------------------------
 
+# Draws every entry at its start (a click on its row) and midway (the
+# scrubber), then waits two frames for what the page does in them.
+DRAW_EVERY_ENTRY = """
+const records = JSON.parse(document.getElementById("preview-data").textContent);
+const entries = records.filter(function (r) { return r.type === "entry"; });
+const scrubber = document.getElementById("scrubber");
+document.querySelectorAll("#entries li").forEach(function (row, i) {
+  row.click();
+  if (entries[i].end_ms !== null) {
+    scrubber.value = String(Math.floor((entries[i].start_ms + entries[i].end_ms) / 2));
+    scrubber.dispatchEvent(new Event("input"));
+  }
+});
+new Promise(function (done) { requestAnimationFrame(function () { requestAnimationFrame(done); }); });
+"""
+
+
 def case_pages(chromium):
     with tempfile.TemporaryDirectory() as out:
         pages = []
@@ -173,8 +190,7 @@ def case_pages(chromium):
             check(os.path.isfile(page), f"no page {page}")
             url = url_of(page)
             tab = open_clean(chromium, url)
-            # A click on an entry draws the frame at its start: every entry is drawn once.
-            tab.evaluate("document.querySelectorAll('#entries li').forEach(function (row) { row.click(); })")
+            tab.evaluate(DRAW_EVERY_ENTRY, await_promise=True)
             check(not tab.problems(), f"{page}: drawing the entries: {tab.problems()}")
             requests = tab.requests()
             check(requests == [url], f"{page}: the page asked for more than itself: {requests}")
