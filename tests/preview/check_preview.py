@@ -156,19 +156,22 @@ def case_tool():
 
 # ---- in the browser ----------------------------------------------------------------
 
-# Draws every entry at its start (a click on its row) and midway (the
-# scrubber), then waits two frames for what the page does in them.
+# Draws the frame at every entry's start and middle (each instant once,
+# through the scrubber), then waits two frames for what the page does in
+# them.
 DRAW_EVERY_ENTRY = """
 const records = JSON.parse(document.getElementById("preview-data").textContent);
-const entries = records.filter(function (r) { return r.type === "entry"; });
+const instants = new Set();
+for (const e of records.filter(function (r) { return r.type === "entry"; })) {
+  instants.add(e.start_ms);
+  if (e.end_ms !== null)
+    instants.add(Math.floor((e.start_ms + e.end_ms) / 2));
+}
 const scrubber = document.getElementById("scrubber");
-document.querySelectorAll("#entries li").forEach(function (row, i) {
-  row.click();
-  if (entries[i].end_ms !== null) {
-    scrubber.value = String(Math.floor((entries[i].start_ms + entries[i].end_ms) / 2));
-    scrubber.dispatchEvent(new Event("input"));
-  }
-});
+for (const t of instants) {
+  scrubber.value = String(t);
+  scrubber.dispatchEvent(new Event("input"));
+}
 new Promise(function (done) { requestAnimationFrame(function () { requestAnimationFrame(done); }); });
 """
 
@@ -229,6 +232,19 @@ def case_play(chromium):
         tab.evaluate("document.querySelectorAll('#entries li')[0].click()")
         check(tab.evaluate(time_now) == 1000, "a click on an entry goes to its start")
         check(not tab.problems(), f"problems while playing: {tab.problems()}")
+        tab.close()
+
+        # Entries without an end (SAMI) in file order, not time order: each
+        # lasts until the first later start of any entry.
+        page = os.path.join(out, "out_of_order.html")
+        with open(page, "wb") as f:
+            f.write(run_tool("--html", os.path.join(DATA, "out_of_order.smi")).stdout)
+        tab = open_clean(chromium, url_of(page, "#t=0"))
+        active = "Array.from(document.querySelectorAll('#entries li'), function (row, i) {" \
+                 " return row.classList.contains('active') ? i : -1; }).filter(function (i) { return i >= 0; })"
+        for time_ms, expected in [(500, []), (1500, [1, 2]), (2500, [0]), (3500, [3])]:
+            tab.show(f"#t={time_ms}")
+            check(tab.evaluate(active) == expected, f"SAMI at {time_ms} ms: entries {tab.evaluate(active)} on screen")
         tab.close()
 
         # What the page cannot draw is listed under its entry, and only there.

@@ -7,15 +7,31 @@ const ANIMATED_FIELDS = ["primary_colour", "secondary_colour", "outline_colour",
 const COLOUR_FIELDS = ["primary_colour", "secondary_colour", "outline_colour", "back_colour"];
 
 // When an entry leaves the screen: its end, or for an entry without an end
-// time (SAMI) the start of the next entry.
+// time (SAMI) the first later start of any entry. Entries come in file
+// order, which need not be the order of their times.
 function assignEndTimes(entries, timelineEnd) {
-  for (let i = 0; i < entries.length; i++) {
-    const e = entries[i];
-    if (e.end_ms !== null)
+  const starts = entries.map(function (e) { return e.start_ms; }).sort(function (a, b) { return a - b; });
+  for (const e of entries) {
+    if (e.end_ms !== null) {
       e.until = e.end_ms;
-    else
-      e.until = i + 1 < entries.length ? entries[i + 1].start_ms : timelineEnd;
+      continue;
+    }
+    const later = firstAbove(starts, e.start_ms);
+    e.until = later < starts.length ? starts[later] : timelineEnd;
   }
+}
+
+// The index of the first value above value in sorted, or its length.
+function firstAbove(sorted, value) {
+  let low = 0, high = sorted.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (sorted[middle] > value)
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return low;
 }
 
 // How far t is from t1 to t2, 0 to 1; a span of no length is done at t1.
