@@ -234,6 +234,21 @@ def case_play(chromium):
         check(not tab.problems(), f"problems while playing: {tab.problems()}")
         tab.close()
 
+        # The frame the page states and draws: the script's, PlayResY alone
+        # at 4:3, else the default one (a PlayResX alone does not count: the
+        # library then renders with its default header).
+        for fixture, width, height in [("pixels.ass", 640, 360), ("play_res_y_only.ass", 640, 480),
+                                       ("play_res_x_only.ass", 1280, 720), ("font_bold.srt", 1280, 720)]:
+            page = os.path.join(out, fixture + ".html")
+            with open(page, "wb") as f:
+                f.write(run_tool("--html", os.path.join(DATA, fixture)).stdout)
+            tab = open_clean(chromium, url_of(page))
+            about = tab.evaluate("document.getElementById('about').textContent")
+            shape = tab.evaluate("[document.getElementById('frame').width, document.getElementById('frame').height]")
+            check(f"Frame {width} × {height}:" in about, f"{fixture}: the page says {about!r}")
+            near(shape[0] / shape[1], width / height, 0.01, f"{fixture}: the frame's aspect")
+            tab.close()
+
         # Entries without an end (SAMI) in file order, not time order: each
         # lasts until the first later start of any entry.
         page = os.path.join(out, "out_of_order.html")

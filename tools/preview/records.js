@@ -3,7 +3,7 @@
 // rebuilt from the references and changes of the JSON form, and the frame.
 
 const DEFAULT_FRAME = { width: 1280, height: 720 };
-const LEGACY_ASPECT = 4 / 3; // a script that gives only one PlayRes value
+const LEGACY_ASPECT = 4 / 3; // a script that gives PlayResY alone
 const ALPHA_MAX = 255;
 
 // "#AARRGGBB", AA the opacity.
@@ -47,7 +47,9 @@ function rebuildEntry(file, entry) {
 
 // ---- the frame ---------------------------------------------------------
 
-// The script's PlayResX x PlayResY, else the 16:9 default frame.
+// The script's PlayResX x PlayResY, else the 16:9 default frame. Without a
+// PlayResY the library renders every line with its default header and
+// style, so a PlayResX alone does not make the frame either.
 function frameOf(file) {
   const header = file.header;
   const x = header ? header.play_res_x : 0;
@@ -56,10 +58,8 @@ function frameOf(file) {
     return { width: x, height: y, origin: "the script's PlayResX × PlayResY" };
   if (y > 0)
     return { width: Math.round(y * LEGACY_ASPECT), height: y, origin: "the script's PlayResY, width at 4:3" };
-  if (x > 0)
-    return { width: x, height: Math.round(x / LEGACY_ASPECT), origin: "the script's PlayResX, height at 4:3" };
   return {
     width: DEFAULT_FRAME.width, height: DEFAULT_FRAME.height,
-    origin: "the default 16:9 frame (the file gives no PlayRes); the library's default style is drawn at this size",
+    origin: "the default 16:9 frame (the file gives no PlayResY); the library's default style is drawn at this size",
   };
 }
