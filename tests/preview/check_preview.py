@@ -371,6 +371,13 @@ def case_pixels(chromium):
         # A style's spacing, which the runs do not carry: 20 between the blocks.
         _, box = extent(shot(tab, 14500), GREEN)
         near(box[2] - box[0] + 1, 3 * block + 2 * 20, 3, "style spacing: width")
+
+        # An underline gets the outline too: blue below the lowest green,
+        # which is the bar's.
+        image = shot(tab, 15500)
+        _, fill = extent(image, GREEN)
+        _, outline = extent(image, BLUE)
+        near(outline[3] - fill[3], 2, 1, "underline outline below the bar")
         tab.close()
 
         # SubRip <font color> and <b> on the default style in the 1280 x 720

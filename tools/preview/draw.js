@@ -32,12 +32,9 @@ function shadowPass(ctx, style, placed, opacity) {
       c.fill();
       return;
     }
-    if (s.border > 0 && placed.karaoke.outline) {
-      c.lineWidth = s.border * 2;
-      c.lineJoin = "round";
-      c.strokeText(placed.piece.text, 0, 0);
-    }
-    c.fillText(placed.piece.text, 0, 0);
+    if (s.border > 0 && placed.karaoke.outline)
+      paintGlyphs(c, placed, true);
+    paintGlyphs(c, placed, false);
   });
   ctx.restore();
 }
@@ -46,7 +43,7 @@ function shadowPass(ctx, style, placed, opacity) {
 function boxPath(c, placed, s) {
   const pad = Math.max(0, s.border);
   const sx = s.scale_x / 100 || 1, sy = s.scale_y / 100 || 1;
-  const width = placed.piece.width / sx;
+  const width = unscaledWidth(placed);
   c.beginPath();
   c.rect(-pad / sx, -placed.piece.ascent / sy - pad / sy, width + 2 * pad / sx, placed.piece.height / sy + 2 * pad / sy);
 }
@@ -59,9 +56,7 @@ function outlinePass(ctx, style, placed, opacity) {
       boxPath(c, placed, s);
       c.fill();
     } else if (s.border > 0 && placed.karaoke.outline) {
-      c.lineWidth = s.border * 2;
-      c.lineJoin = "round";
-      c.strokeText(placed.piece.text, 0, 0);
+      paintGlyphs(c, placed, true);
     }
   });
 }
@@ -71,7 +66,7 @@ function outlinePass(ctx, style, placed, opacity) {
 function fillPass(ctx, style, placed, opacity) {
   const s = placed.piece.state;
   inPieceSpace(ctx, style, placed, function (c) {
-    const width = placed.piece.width / (s.scale_x / 100 || 1);
+    const width = unscaledWidth(placed);
     const split = Math.max(0, Math.min(width, (placed.sweepX - placed.runOffset) / (s.scale_x / 100 || 1)));
     const parts = [[s.primary_colour, 0, split], [s.secondary_colour, split, width]];
     for (const part of parts) {
@@ -82,20 +77,47 @@ function fillPass(ctx, style, placed, opacity) {
       c.rect(part[1], -placed.piece.height * 4, part[2] - part[1], placed.piece.height * 8);
       c.clip();
       c.fillStyle = cssColour(part[0], opacity);
-      c.fillText(placed.piece.text, 0, 0);
-      drawDecorations(c, s, width);
+      paintGlyphs(c, placed, false);
       c.restore();
     }
   });
 }
 
-function drawDecorations(c, s, width) {
+// The glyphs of a piece with its underline and strike-out bars, filled, or
+// stroked border wide on each side (so that the bars get an outline and a
+// shadow as the glyphs do).
+function paintGlyphs(c, placed, stroke) {
+  const s = placed.piece.state;
+  const bars = decorationBars(s, unscaledWidth(placed));
+  if (stroke) {
+    c.lineWidth = s.border * 2;
+    c.lineJoin = "round";
+    c.strokeText(placed.piece.text, 0, 0);
+  } else {
+    c.fillText(placed.piece.text, 0, 0);
+  }
+  for (const bar of bars) {
+    if (stroke)
+      c.strokeRect(0, bar.y, bar.width, bar.height);
+    else
+      c.fillRect(0, bar.y, bar.width, bar.height);
+  }
+}
+
+function decorationBars(s, width) {
   const size = s.font_size;
-  const thickness = Math.max(1, size * DECORATION_THICKNESS);
+  const height = Math.max(1, size * DECORATION_THICKNESS);
+  const bars = [];
   if (hasFlag(s, "underline"))
-    c.fillRect(0, size * UNDERLINE_OFFSET, width, thickness);
+    bars.push({ y: size * UNDERLINE_OFFSET, width: width, height: height });
   if (hasFlag(s, "strikeout"))
-    c.fillRect(0, size * STRIKE_OFFSET, width, thickness);
+    bars.push({ y: size * STRIKE_OFFSET, width: width, height: height });
+  return bars;
+}
+
+// A piece's width in its own coordinates, before its horizontal scale.
+function unscaledWidth(placed) {
+  return placed.piece.width / (placed.piece.state.scale_x / 100 || 1);
 }
 
 // Lays out one entry at t and draws it: shadows, then outlines or boxes,
