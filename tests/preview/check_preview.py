@@ -401,9 +401,9 @@ def case_pixels(chromium):
 
 def case_hostile(chromium):
     with tempfile.TemporaryDirectory() as out:
-        # The file's own name is hostile too.
+        # The file's own name is hostile too, with a byte that is not UTF-8.
         for fixture in ("hostile.srt", "hostile.ass"):
-            name = os.path.join(out, '<img src=x onerror="window.hostile=9">\'' + fixture)
+            name = os.path.join(out, '<img src=x onerror="window.hostile=9">\'\udcff' + fixture)
             with open(name, "wb") as f, open(os.path.join(DATA, fixture), "rb") as g:
                 f.write(g.read())
             page = os.path.join(out, fixture + ".html")
@@ -416,7 +416,8 @@ def case_hostile(chromium):
             check(tab.evaluate("document.scripts.length") == 2, f"{fixture}: the text made a script element")
             listed = tab.evaluate("document.getElementById('entries').textContent")
             about = tab.evaluate("document.getElementById('about').textContent")
-            check('<img src=x onerror="window.hostile=9">' in about, f"{fixture}: the file name is not shown as text")
+            check('<img src=x onerror="window.hostile=9">\'\\xFF' + fixture in about,
+                  f"{fixture}: the file name is not shown as text: {about!r}")
             expected = {"hostile.srt": ['<img src=x onerror="window.hostile=1">', "</script <!-- <script",
                                         "\"double\" 'single' & \\xFF\\xFE", "\u2028"],
                         "hostile.ass": ["a < b </script \\xC3(", "</script><b>"]}[fixture]
