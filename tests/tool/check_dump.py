@@ -289,7 +289,11 @@ def flag_text(state):
 
 
 def code_text(record, key):
-    return str(record[key + "_code"]) if record[key] == "unknown" else record[key]
+    """A code as the text form prints it; a wrap style of 0 (not given) is "unset"."""
+    if record[key] != "unknown":
+        return record[key]
+    code = record[key + "_code"]
+    return "unset" if key == "wrap_style" and code == 0 else str(code)
 
 
 def quoted_text(value):
