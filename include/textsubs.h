@@ -463,11 +463,11 @@ typedef struct textsubs_context {
     textsubs_header header;
     textsubs_segment segment; /**< The renderer's run being built. */
     uint32_t karaoke_clock; /**< The renderer's karaoke time. */
-    /** Per Style_info_string column, its position on the styles "Format:" line, or -1. */
+    /** Per Style_info_string column, its field position (from 0) on the styles "Format:" line, or -1. */
     int32_t style_columns[TEXTSUBS_STYLE_COLUMN_COUNT];
-    /** Per Dialogue_info_string column, its position on the [Events] "Format:" line, or -1. */
+    /** Per Dialogue_info_string column, its field position (from 0) on the [Events] "Format:" line, or -1. */
     int32_t event_columns[TEXTSUBS_EVENT_COLUMN_COUNT];
-    int32_t default_style_index; /**< Index into styles of the style named "Default", or -1. */
+    int32_t default_style_index; /**< Index into styles of the last style named "Default", or -1. */
     uint32_t style_count; /**< Number of valid entries in styles. */
     textsubs_style styles[TEXTSUBS_MAX_STYLES]; /**< The script's styles, in script order. */
     /** Font-name storage: styles[i].font_name points at entry i. */
