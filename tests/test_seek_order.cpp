@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/formats.h"
 #include "index/index_order.h"
-#include "index/timing_index.h"
 
 using testsupport::LibraryTest;
 using testsupport::MemoryFile;

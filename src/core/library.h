@@ -28,11 +28,6 @@ enum event_column {
 constexpr int32_t COLUMN_ABSENT = -1;
 constexpr int32_t POSITION_BEFORE_FIRST = -1;
 
-inline bool is_substation(uint32_t format)
-{
-    return format == TEXTSUBS_FORMAT_SSA || format == TEXTSUBS_FORMAT_ASS;
-}
-
 // Length of a literal without its terminator.
 template <uint32_t N> constexpr uint32_t literal_length(const char (&)[N]) { return N - 1; }
 

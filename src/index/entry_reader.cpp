@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Reading the raw text of the current entry into the handle's entry buffer.
-#include "core/library.h"
+#include "index/entry_reader.h"
+
 #include "index/timing_rules.h"
 
-using namespace textsubs;
+namespace textsubs {
 
 namespace {
-
-constexpr uint32_t WORK_LINE_CAPACITY = 4096;
-
-// Reads the lines of one entry into entry_text. Returns the status of the
-// read; *finished is false when an error cut the gathering short, so that the
-// text is handed out as it stands, untrimmed.
-typedef ZNstatus (*entry_gatherer)(textsubs_context *h, char *work, bool *finished);
 
 bool is_blank(const char *line) { return line[0] == '\0' || line[0] == '\n' || line[0] == '\r'; }
 
@@ -26,7 +20,15 @@ ZNstatus append_line(textsubs_context *h, const char *line)
     return ZN_OK;
 }
 
-// SubRip: every line up to the first blank line, each ending with one LF.
+void drop_final_line_feed(char *text)
+{
+    uint32_t len = ZNasciiLength(text);
+    if (len > 0 && text[len - 1] == '\n')
+        text[len - 1] = '\0';
+}
+
+} // namespace
+
 ZNstatus gather_srt(textsubs_context *h, char *work, bool *finished)
 {
     for (bool gathered = false;; gathered = true) {
@@ -54,7 +56,6 @@ ZNstatus gather_srt(textsubs_context *h, char *work, bool *finished)
     }
 }
 
-// SubStation and MicroDVD: the one line, as read.
 ZNstatus gather_one_line(textsubs_context *h, char *work, bool *)
 {
     ZNstatus st = ZNReadLineFile(h->file, work, WORK_LINE_CAPACITY);
@@ -63,8 +64,6 @@ ZNstatus gather_one_line(textsubs_context *h, char *work, bool *)
     return st;
 }
 
-// SAMI: the SYNC line and the following lines up to the next SYNC line,
-// each without one final CR or LF, joined with nothing between.
 ZNstatus gather_sami(textsubs_context *h, char *work, bool *finished)
 {
     for (bool first = true;; first = false) {
@@ -89,33 +88,7 @@ ZNstatus gather_sami(textsubs_context *h, char *work, bool *finished)
     }
 }
 
-entry_gatherer gatherer_for(uint32_t format)
-{
-    switch (format) {
-    case TEXTSUBS_FORMAT_SRT:
-        return gather_srt;
-    case TEXTSUBS_FORMAT_SSA:
-    case TEXTSUBS_FORMAT_ASS:
-    case TEXTSUBS_FORMAT_MICRODVD:
-        return gather_one_line;
-    case TEXTSUBS_FORMAT_SAMI:
-        return gather_sami;
-    default:
-        return nullptr;
-    }
-}
-
-void drop_final_line_feed(char *text)
-{
-    uint32_t len = ZNasciiLength(text);
-    if (len > 0 && text[len - 1] == '\n')
-        text[len - 1] = '\0';
-}
-
-} // namespace
-
-extern "C" TEXTSUBS_API ZNstatus zntextsubs_get_current_entry(textsubs_context *handle,
-                                                           textsubs_raw_entry *raw_entry_out)
+ZNstatus read_current_entry(textsubs_context *handle, textsubs_raw_entry *raw_entry_out, entry_gatherer gather)
 {
     if (!handle || !raw_entry_out)
         return ZN_BAD_ARGUMENT;
@@ -137,7 +110,6 @@ extern "C" TEXTSUBS_API ZNstatus zntextsubs_get_current_entry(textsubs_context *
     char *work = static_cast<char *>(ZNMalloc(WORK_LINE_CAPACITY));
     if (!work)
         return ZN_OUT_OF_MEMORY;
-    const entry_gatherer gather = gatherer_for(handle->format);
     bool finished = true;
     st = gather ? gather(handle, work, &finished) : ZN_OK;
     ZNFree(work);
@@ -145,3 +117,5 @@ extern "C" TEXTSUBS_API ZNstatus zntextsubs_get_current_entry(textsubs_context *
         drop_final_line_feed(handle->entry_text);
     return st;
 }
+
+} // namespace textsubs

@@ -47,9 +47,6 @@ timing_result microdvd_timing_line(textsubs_context *handle, char *line, uint32_
 timing_result sami_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_need need,
                                timing_match *match);
 
-// The rule of a format code, or null for a code that matches no line.
-timing_rule timing_rule_for(uint32_t format);
-
 // The text that starts every SAMI entry, searched without regard to case.
 extern const char SAMI_SYNC_TAG[];
 

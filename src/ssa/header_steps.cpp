@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Header parsing by format, and the column-table preparation of a new handle.
-#include "core/library.h"
+// The header steps, and the column-table preparation of a new handle.
+#include "ssa/header_steps.h"
 
 using namespace textsubs;
+
+ZNstatus textsubs::parse_script_header(textsubs_context *handle, const char *text, uint32_t size)
+{
+    const ZNstatus st = parse_ssa_header(handle, text, size, 0);
+    return st != ZN_OK ? st : parse_ssa_header(handle, text, size, 1);
+}
 
 extern "C" {
 
@@ -24,19 +30,6 @@ TEXTSUBS_API ZNstatus parse_smi_header(textsubs_context *handle, const char *tex
 {
     if (handle && (text || handle->file))
         handle->header = Default_header;
-    return ZN_OK;
-}
-
-TEXTSUBS_API ZNstatus zntextsubs_parse_header(textsubs_context *handle, const char *buffer, uint32_t size)
-{
-    if (!handle)
-        return ZN_BAD_ARGUMENT;
-    if (is_substation(handle->format)) {
-        ZNstatus st = parse_ssa_header(handle, buffer, size, 0);
-        return st != ZN_OK ? st : parse_ssa_header(handle, buffer, size, 1);
-    }
-    if (handle->format == TEXTSUBS_FORMAT_SAMI)
-        return parse_smi_header(handle, buffer, size);
     return ZN_OK;
 }
 

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// Reading the raw text of the current entry into the handle's entry buffer,
+// with the gatherer of the handle's format.
+#ifndef TEXTSUBS_INDEX_ENTRY_READER_H
+#define TEXTSUBS_INDEX_ENTRY_READER_H
+
+#include "core/library.h"
+
+namespace textsubs {
+
+// Every line of an entry goes into a work buffer of this size.
+constexpr uint32_t WORK_LINE_CAPACITY = 4096;
+
+// Reads the lines of one entry into entry_text. Returns the status of the
+// read; *finished is false when an error cut the gathering short, so that the
+// text is handed out as it stands, untrimmed.
+typedef ZNstatus (*entry_gatherer)(textsubs_context *handle, char *work, bool *finished);
+
+// SubRip: every line up to the first blank line, each ending with one LF.
+ZNstatus gather_srt(textsubs_context *handle, char *work, bool *finished);
+
+// SubStation and MicroDVD: the one line, as read.
+ZNstatus gather_one_line(textsubs_context *handle, char *work, bool *finished);
+
+// SAMI: the SYNC line and the following lines up to the next SYNC line,
+// each without one final CR or LF, joined with nothing between.
+ZNstatus gather_sami(textsubs_context *handle, char *work, bool *finished);
+
+// zntextsubs_get_current_entry with the gatherer of the handle's format (null:
+// the text stays empty).
+ZNstatus read_current_entry(textsubs_context *handle, textsubs_raw_entry *raw_entry_out, entry_gatherer gather);
+
+} // namespace textsubs
+
+#endif
