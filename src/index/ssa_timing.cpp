@@ -3,11 +3,12 @@
 // columns, written H:MM:SS.CC.
 #include "index/timing_rules.h"
 
+#include "ssa/event_line.h"
+
 namespace textsubs {
 
 namespace {
 
-const char DIALOGUE_PREFIX[] = "Dialogue:";
 constexpr uint32_t CLOCK_FIELD_LENGTH = 11; // "0:00:00.00" and one more character
 
 // Offsets in a field of the separators that are cut, and of the numbers.
@@ -73,7 +74,7 @@ timing_result ssa_timing_line(textsubs_context *h, char *line, uint32_t, timing_
     const int32_t end_col = h->event_columns[EVENT_END];
     if (start_col == COLUMN_ABSENT || end_col == COLUMN_ABSENT)
         return timing_result::fail;
-    if (!ZNNCompareAscii(line, DIALOGUE_PREFIX, literal_length(DIALOGUE_PREFIX)))
+    if (!ZNNCompareAscii(line, DIALOGUE_PREFIX, DIALOGUE_PREFIX_LENGTH))
         return timing_result::skip;
     char *start = nullptr, *end = nullptr;
     if (!locate_fields(line, start_col, end_col, &start, &end))

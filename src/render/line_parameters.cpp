@@ -3,6 +3,7 @@
 // its style and may override the style's margins; SAMI lines take the
 // built-in default style.
 #include "core/library.h"
+#include "ssa/event_line.h"
 
 using namespace textsubs;
 
@@ -11,8 +12,8 @@ namespace {
 // Only this much of a line is examined; the copy has room for its terminator.
 constexpr uint32_t WORKING_COPY_CHARS = 512;
 
-constexpr char DIALOGUE_PREFIX[] = "Dialogue:";
-constexpr uint32_t FIELDS_OFFSET_AFTER_PREFIX = literal_length("Dialogue: ");
+// The fields of a prefixed line begin one blank after the prefix.
+constexpr uint32_t FIELDS_OFFSET_AFTER_PREFIX = DIALOGUE_PREFIX_LENGTH + 1;
 
 // Where a line handed over without the prefix keeps the fields it is read for.
 struct fixed_column {
@@ -105,12 +106,10 @@ void apply_field(line_fields &f, int32_t position, const char *field)
 // with the fixed columns, which stay in the handle for later lines.
 char *fields_start(textsubs_context *handle, char *copy)
 {
-    constexpr uint32_t prefix_length = literal_length(DIALOGUE_PREFIX);
-    if (ZNNCompareAscii(copy, DIALOGUE_PREFIX, prefix_length)) {
+    if (ZNNCompareAscii(copy, DIALOGUE_PREFIX, DIALOGUE_PREFIX_LENGTH)) {
         // The prefix is there, so the copy ends before the fields' offset
         // only when it ends right after the prefix.
-        static_assert(FIELDS_OFFSET_AFTER_PREFIX == prefix_length + 1, "one blank after the prefix");
-        return copy[prefix_length] == '\0' ? copy + prefix_length : copy + FIELDS_OFFSET_AFTER_PREFIX;
+        return copy[DIALOGUE_PREFIX_LENGTH] == '\0' ? copy + DIALOGUE_PREFIX_LENGTH : copy + FIELDS_OFFSET_AFTER_PREFIX;
     }
     for (const fixed_column &c : UNPREFIXED_COLUMNS)
         handle->event_columns[c.column] = c.position;

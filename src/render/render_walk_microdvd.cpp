@@ -4,6 +4,8 @@
 // vanish.
 #include "render/line_render.h"
 
+#include "ssa/script_values.h"
+
 namespace textsubs {
 
 namespace {
@@ -17,9 +19,6 @@ constexpr stop_bytes PLAIN_TEXT_STOPS = stops_at(STOP_CHARACTERS);
 // "c:" then one character (normally "$") that is passed over, then BBGGRR.
 constexpr uint32_t COLOUR_DIGITS_OFFSET = 3;
 constexpr uint32_t ALPHA_MASK = 0xFF000000u;
-constexpr uint32_t BYTE_MASK = 0xFFu;
-constexpr uint32_t GREEN_MASK = 0xFF00u;
-constexpr uint32_t OUTER_BYTE_SHIFT = 16;
 
 // A code's block: "c:..." or "y:...", cut out of the line text.
 struct code_block {
@@ -35,8 +34,7 @@ void colour_code(line_render &r, const code_block &block)
     uint32_t bgr = 0;
     ZNasciiHexToUint32(block.text + offset, &bgr);
     uint32_t &colour = r.handle->segment.state.primary_colour;
-    colour = (colour & ALPHA_MASK) | ((bgr & BYTE_MASK) << OUTER_BYTE_SHIFT) | (bgr & GREEN_MASK) |
-             ((bgr >> OUTER_BYTE_SHIFT) & BYTE_MASK);
+    colour = (colour & ALPHA_MASK) | rgb_from_script_bgr(bgr);
 }
 
 struct style_letter {

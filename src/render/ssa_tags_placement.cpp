@@ -4,48 +4,11 @@
 // a transform.
 #include "render/ssa_tags.h"
 
+#include "ssa/script_values.h"
+
 namespace textsubs {
 
 namespace {
-
-struct alignment {
-    uint32_t halign;
-    uint32_t valign;
-};
-
-// Indexed by the numpad number; 0, and 10 and above, give the first row.
-constexpr alignment NUMPAD_ALIGNMENTS[] = {
-    {ALIGN_LEFT, VALIGN_MIDDLE},   // 0
-    {ALIGN_LEFT, VALIGN_BOTTOM},   // 1
-    {ALIGN_CENTER, VALIGN_BOTTOM}, // 2
-    {ALIGN_RIGHT, VALIGN_BOTTOM},  // 3
-    {ALIGN_LEFT, VALIGN_MIDDLE},   // 4
-    {ALIGN_CENTER, VALIGN_MIDDLE}, // 5
-    {ALIGN_RIGHT, VALIGN_MIDDLE},  // 6
-    {ALIGN_LEFT, VALIGN_TOP},      // 7
-    {ALIGN_CENTER, VALIGN_TOP},    // 8
-    {ALIGN_RIGHT, VALIGN_TOP},     // 9
-};
-constexpr uint32_t NUMPAD_COUNT = sizeof NUMPAD_ALIGNMENTS / sizeof NUMPAD_ALIGNMENTS[0];
-
-// The legacy number: its value modulo 4 picks the column (0 keeps it), the
-// bit of 4 the top and the bit of 8 the middle.
-constexpr uint32_t LEGACY_COLUMN_MODULUS = 4;
-constexpr uint32_t LEGACY_TOP_BIT = 4;
-constexpr uint32_t LEGACY_MIDDLE_BIT = 8;
-constexpr uint32_t LEGACY_COLUMNS[LEGACY_COLUMN_MODULUS] = {0, ALIGN_LEFT, ALIGN_CENTER, ALIGN_RIGHT};
-
-struct wrap_number {
-    uint8_t number;
-    uint32_t wrap_style;
-};
-
-// Every other number gives WRAP_SMART.
-constexpr wrap_number WRAP_NUMBERS[] = {
-    {1, WRAP_END_OF_LINE},
-    {2, WRAP_NONE},
-    {3, WRAP_SMART_LOWER},
-};
 
 constexpr uint32_t OPAQUE = 255;
 constexpr uint32_t TRANSPARENT = 0;
@@ -123,7 +86,7 @@ void numpad_alignment(tag_context &c, const tag_text &tag)
 {
     uint32_t number = 0;
     ZNasciiToUInt32(tag.argument, &number);
-    const alignment &a = NUMPAD_ALIGNMENTS[number < NUMPAD_COUNT ? number : 0];
+    const alignment a = keypad_alignment(number);
     c.line->style.halign = a.halign;
     c.line->style.valign = a.valign;
 }
@@ -132,15 +95,10 @@ void legacy_alignment(tag_context &c, const tag_text &tag)
 {
     uint32_t number = 0;
     ZNasciiToUInt32(tag.argument, &number);
-    const uint32_t column = LEGACY_COLUMNS[number % LEGACY_COLUMN_MODULUS];
-    if (column != 0)
-        c.line->style.halign = column;
-    if (number & LEGACY_TOP_BIT)
-        c.line->style.valign = VALIGN_TOP;
-    else if (number & LEGACY_MIDDLE_BIT)
-        c.line->style.valign = VALIGN_MIDDLE;
-    else
-        c.line->style.valign = VALIGN_BOTTOM;
+    const alignment a = legacy_alignment_of(number);
+    if (a.halign != KEEP_HALIGN)
+        c.line->style.halign = a.halign;
+    c.line->style.valign = a.valign;
 }
 
 // ‘pos(x,y)’: without a "," the tag is skipped. The ")" is cut as the tag's
@@ -224,11 +182,7 @@ void wrapping_mode(tag_context &c, const tag_text &tag)
 {
     uint8_t number = 0;
     ZNasciiToUInt8(tag.argument, &number);
-    c.line->wrap_style = WRAP_SMART;
-    for (const wrap_number &w : WRAP_NUMBERS) {
-        if (w.number == number)
-            c.line->wrap_style = w.wrap_style;
-    }
+    c.line->wrap_style = wrap_style_code(number);
 }
 
 } // namespace textsubs
