@@ -12,6 +12,7 @@
 
 #include "core/formats.h"
 #include "index/index_order.h"
+#include "ssa/event_line.h"
 
 using testsupport::LibraryTest;
 using testsupport::MemoryFile;

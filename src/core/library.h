@@ -11,25 +11,17 @@ namespace textsubs {
 // The built-in font name every open stores into Default_style.
 extern const char DEFAULT_FONT_NAME[];
 
-// Event columns used by the timing scan and the line parameters.
-enum event_column {
-    EVENT_MARKED = 0,
-    EVENT_START = 1,
-    EVENT_END = 2,
-    EVENT_STYLE = 3,
-    EVENT_NAME = 4,
-    EVENT_MARGIN_L = 5,
-    EVENT_MARGIN_R = 6,
-    EVENT_MARGIN_V = 7,
-    EVENT_EFFECT = 8,
-    EVENT_TEXT = 9,
-};
-
 constexpr int32_t COLUMN_ABSENT = -1;
 constexpr int32_t POSITION_BEFORE_FIRST = -1;
 
 // Length of a literal without its terminator.
 template <uint32_t N> constexpr uint32_t literal_length(const char (&)[N]) { return N - 1; }
+
+// Whether two texts are equal, for checks when compiling.
+constexpr bool same_text(const char *a, const char *b)
+{
+    return *a == *b && (*a == '\0' || same_text(a + 1, b + 1));
+}
 
 } // namespace textsubs
 

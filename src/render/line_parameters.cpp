@@ -15,19 +15,6 @@ constexpr uint32_t WORKING_COPY_CHARS = 512;
 // The fields of a prefixed line begin one blank after the prefix.
 constexpr uint32_t FIELDS_OFFSET_AFTER_PREFIX = DIALOGUE_PREFIX_LENGTH + 1;
 
-// Where a line handed over without the prefix keeps the fields it is read for.
-struct fixed_column {
-    event_column column;
-    int32_t position;
-};
-
-constexpr fixed_column UNPREFIXED_COLUMNS[] = {
-    {EVENT_STYLE, 2},
-    {EVENT_MARGIN_L, 4},
-    {EVENT_MARGIN_R, 5},
-    {EVENT_MARGIN_V, 6},
-};
-
 enum margin_slot { MARGIN_LEFT, MARGIN_RIGHT, MARGIN_VERTICAL, MARGIN_SLOTS };
 
 struct line_fields {
@@ -103,7 +90,8 @@ void apply_field(line_fields &f, int32_t position, const char *field)
 }
 
 // Where the fields begin in the copy. Without the prefix the line is read
-// with the fixed columns, which stay in the handle for later lines.
+// with the columns' unprefixed positions, which stay in the handle for later
+// lines.
 char *fields_start(textsubs_context *handle, char *copy)
 {
     if (ZNNCompareAscii(copy, DIALOGUE_PREFIX, DIALOGUE_PREFIX_LENGTH)) {
@@ -111,8 +99,10 @@ char *fields_start(textsubs_context *handle, char *copy)
         // only when it ends right after the prefix.
         return copy[DIALOGUE_PREFIX_LENGTH] == '\0' ? copy + DIALOGUE_PREFIX_LENGTH : copy + FIELDS_OFFSET_AFTER_PREFIX;
     }
-    for (const fixed_column &c : UNPREFIXED_COLUMNS)
-        handle->event_columns[c.column] = c.position;
+    for (const event_column_row &row : EVENT_COLUMNS) {
+        if (row.unprefixed_position != NOT_FIXED)
+            handle->event_columns[row.column] = row.unprefixed_position;
+    }
     return copy;
 }
 
