@@ -2,7 +2,9 @@
 // The exported default records and their getters.
 #include "textsubs.h"
 
-#include "core/library.h"
+#include "core/default_font.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 extern "C" {
 

@@ -11,8 +11,7 @@ TEXTSUBS_API ZNstatus zntextsubs_parse_header(textsubs_context *handle, const ch
 {
     if (!handle)
         return ZN_BAD_ARGUMENT;
-    const header_step parse = format_for(handle->format).header;
-    return parse ? parse(handle, buffer, size) : ZN_OK;
+    return read_header(handle, buffer, size);
 }
 
 TEXTSUBS_API ZNstatus zntextsubs_get_current_entry(textsubs_context *handle, textsubs_raw_entry *raw_entry_out)

@@ -27,6 +27,9 @@ const format_descriptor &format_for(uint32_t code);
 // A pass of the timing scan by the handle's format (see scan_timing_index).
 ZNstatus build_timing_index(textsubs_context *handle, uint32_t *counter);
 
+// zntextsubs_parse_header: the header step of the handle's format, if any.
+ZNstatus read_header(textsubs_context *handle, const char *buffer, uint32_t size);
+
 } // namespace textsubs
 
 #endif

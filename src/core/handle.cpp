@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Handle lifecycle: open, close, and the profile, frame-rate and header queries.
+#include "core/default_font.h"
 #include "core/formats.h"
-#include "core/handle_block.h"
+#include "index/handle_block.h"
 
 using namespace textsubs;
 
@@ -53,11 +54,10 @@ TEXTSUBS_API ZNstatus zntextsubs_open(ZNfile file, const textsubs_profile *profi
     ZNMemset(block, 0, sizeof *block);
     store_profile(h, file, profile);
     h->base_style = Default_style;
-    init_ssa(h);
-    init_smi(h);
+    reset_script_columns(h);
     if (!file)
         return ZN_OK;
-    (void)zntextsubs_parse_header(h, nullptr, 0); // a bad header does not fail the open
+    (void)read_header(h, nullptr, 0); // a bad header does not fail the open
     return build_index(h);
 }
 

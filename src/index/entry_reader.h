@@ -4,7 +4,8 @@
 #ifndef TEXTSUBS_INDEX_ENTRY_READER_H
 #define TEXTSUBS_INDEX_ENTRY_READER_H
 
-#include "core/library.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 namespace textsubs {
 

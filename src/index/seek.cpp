@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Moving the current-entry position: by time, and one entry on.
-#include "core/library.h"
 #include "index/index_order.h"
+#include "index/index_position.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 using namespace textsubs;
 

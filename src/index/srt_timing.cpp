@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SubRip timing lines: "00:00:01,500 --> 00:00:04,000" at fixed offsets.
+#include "base/literals.h"
 #include "index/timing_rules.h"
 
 namespace textsubs {

@@ -4,6 +4,7 @@
 #include "index/timing_rules.h"
 
 #include "ssa/event_line.h"
+#include "ssa/format_columns.h"
 
 namespace textsubs {
 

@@ -3,6 +3,7 @@
 
 #include "index/byte_order_mark.h"
 #include "index/index_order.h"
+#include "index/index_position.h"
 #include "index/timing_rules.h"
 
 namespace textsubs {

@@ -4,9 +4,10 @@
 #ifndef TEXTSUBS_INDEX_TIMING_INDEX_H
 #define TEXTSUBS_INDEX_TIMING_INDEX_H
 
-#include "core/library.h"
 #include "index/entry_reader.h"
 #include "index/timing_rules.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 namespace textsubs {
 

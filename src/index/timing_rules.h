@@ -3,7 +3,8 @@
 #ifndef TEXTSUBS_INDEX_TIMING_RULES_H
 #define TEXTSUBS_INDEX_TIMING_RULES_H
 
-#include "core/library.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 namespace textsubs {
 

@@ -72,7 +72,7 @@ ZNstatus end_line(line_render &r, step_result how)
     bool full = false;
     (void)flush_segment(r.handle, r.line, &full); // the line ends either way
     release_unlisted_transforms(r.handle);
-    (void)fix_fill_karaoke(r.handle, r.line);
+    spread_fill_karaoke(r.line);
     return ZN_OK;
 }
 

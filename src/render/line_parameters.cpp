@@ -2,8 +2,10 @@
 // The style and margins of one subtitle line: a SubStation event line names
 // its style and may override the style's margins; SAMI lines take the
 // built-in default style.
-#include "core/library.h"
+#include "render/line_parameters.h"
+
 #include "ssa/event_line.h"
+#include "ssa/format_columns.h"
 
 using namespace textsubs;
 
@@ -144,9 +146,7 @@ void read_fields(line_fields &f, char *field)
 
 } // namespace
 
-extern "C" {
-
-TEXTSUBS_API ZNstatus parse_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
+ZNstatus textsubs::read_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
 {
     if (!handle || !line || !style)
         return ZN_ERROR;
@@ -163,12 +163,24 @@ TEXTSUBS_API ZNstatus parse_ssa_line_parameters(textsubs_context *handle, const 
     return ZN_OK;
 }
 
-TEXTSUBS_API ZNstatus parse_smi_line_parameters(textsubs_context *, const char *, textsubs_style *style)
+ZNstatus textsubs::read_sami_line_parameters(textsubs_context *, const char *, textsubs_style *style)
 {
     if (!style)
         return ZN_ERROR;
     *style = Default_style;
     return ZN_OK;
+}
+
+extern "C" {
+
+TEXTSUBS_API ZNstatus parse_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
+{
+    return read_ssa_line_parameters(handle, line, style);
+}
+
+TEXTSUBS_API ZNstatus parse_smi_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
+{
+    return read_sami_line_parameters(handle, line, style);
 }
 
 } // extern "C"

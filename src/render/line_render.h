@@ -4,7 +4,8 @@
 #ifndef TEXTSUBS_RENDER_LINE_RENDER_H
 #define TEXTSUBS_RENDER_LINE_RENDER_H
 
-#include "core/library.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 namespace textsubs {
 
@@ -91,6 +92,19 @@ bool flush_segment(textsubs_context *handle, textsubs_line *line, bool *full);
 // Frees the transforms that the run being built still holds when a line
 // ends: they went out with no run, so nobody else can free them.
 void release_unlisted_transforms(textsubs_context *handle);
+
+// Reads one SubStation override block, cut in place, into the run being built
+// and the line record (parse_ssa_tags). Always ZN_OK.
+ZNstatus read_override_block(textsubs_context *handle, char *block, textsubs_line *line, bool in_transform,
+                             uint32_t start_ms, uint32_t end_ms);
+
+// Applies one SubRip HTML-style tag to the run being built (parse_srt_tags).
+// Always ZN_OK.
+ZNstatus read_html_tag(textsubs_context *handle, char *tag);
+
+// Spreads each fill-karaoke syllable's time over the runs it was split into
+// (fix_fill_karaoke).
+void spread_fill_karaoke(textsubs_line *line);
 
 } // namespace textsubs
 

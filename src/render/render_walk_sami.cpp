@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The walk step for SAMI text: of the tags only a line break survives, and
 // the "&nbsp" entity vanishes. SAMI text never hands out a run on its way.
+#include "base/literals.h"
 #include "render/line_render.h"
 
 namespace textsubs {

@@ -9,10 +9,10 @@ namespace {
 
 ZNstatus parse_override_block(line_render &r, char *block)
 {
-    return parse_ssa_tags(r.handle, block, r.line, 0, r.start_ms, r.end_ms);
+    return read_override_block(r.handle, block, r.line, false, r.start_ms, r.end_ms);
 }
 
-ZNstatus parse_html_tag(line_render &r, char *tag) { return parse_srt_tags(r.handle, tag, r.line); }
+ZNstatus parse_html_tag(line_render &r, char *tag) { return read_html_tag(r.handle, tag); }
 
 struct markup_kind {
     char opening;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SubRip's HTML-style tags: italic, bold and underline with their closing
 // forms, and a font colour. Everything else leaves the run unchanged.
-#include "core/library.h"
+#include "render/line_render.h"
+
+#include "base/literals.h"
 
 using namespace textsubs;
 
@@ -93,7 +95,7 @@ void apply(textsubs_run_state &state, const html_tag_rule &r, char *tag)
 
 } // namespace
 
-extern "C" TEXTSUBS_API ZNstatus parse_srt_tags(textsubs_context *handle, char *tag, textsubs_line *)
+ZNstatus textsubs::read_html_tag(textsubs_context *handle, char *tag)
 {
     for (const html_tag_rule &r : HTML_TAG_RULES) {
         if (begins_with(tag, r)) {
@@ -102,4 +104,9 @@ extern "C" TEXTSUBS_API ZNstatus parse_srt_tags(textsubs_context *handle, char *
         }
     }
     return ZN_OK;
+}
+
+extern "C" TEXTSUBS_API ZNstatus parse_srt_tags(textsubs_context *handle, char *tag, textsubs_line *)
+{
+    return read_html_tag(handle, tag);
 }

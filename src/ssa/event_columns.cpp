@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The exported event column names, tied to the rows of EVENT_COLUMNS.
+#include "base/literals.h"
 #include "ssa/event_line.h"
 
 using namespace textsubs;

@@ -4,7 +4,9 @@
 #ifndef TEXTSUBS_SSA_EVENT_LINE_H
 #define TEXTSUBS_SSA_EVENT_LINE_H
 
-#include "core/library.h"
+#include "base/literals.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 namespace textsubs {
 

@@ -2,20 +2,25 @@
 // The header steps, and the column-table preparation of a new handle.
 #include "ssa/header_steps.h"
 
+#include "ssa/format_columns.h"
+
 using namespace textsubs;
 
 ZNstatus textsubs::parse_script_header(textsubs_context *handle, const char *text, uint32_t size)
 {
-    const ZNstatus st = parse_ssa_header(handle, text, size, 0);
-    return st != ZN_OK ? st : parse_ssa_header(handle, text, size, 1);
+    const ZNstatus st = scan_script_header(handle, text, size, false);
+    return st != ZN_OK ? st : scan_script_header(handle, text, size, true);
 }
 
-extern "C" {
-
-TEXTSUBS_API void init_ssa(textsubs_context *handle)
+ZNstatus textsubs::parse_sami_header(textsubs_context *handle, const char *text, uint32_t)
 {
-    if (!handle)
-        return;
+    if (handle && (text || handle->file))
+        handle->header = Default_header;
+    return ZN_OK;
+}
+
+void textsubs::reset_script_columns(textsubs_context *handle)
+{
     for (int32_t &column : handle->event_columns)
         column = COLUMN_ABSENT;
     for (int32_t &column : handle->style_columns)
@@ -23,14 +28,19 @@ TEXTSUBS_API void init_ssa(textsubs_context *handle)
     handle->default_style_index = COLUMN_ABSENT;
 }
 
+extern "C" {
+
+TEXTSUBS_API void init_ssa(textsubs_context *handle)
+{
+    if (handle)
+        reset_script_columns(handle);
+}
+
 TEXTSUBS_API void init_smi(textsubs_context *) {}
 
-// SAMI files carry no header of their own: they get the default header.
-TEXTSUBS_API ZNstatus parse_smi_header(textsubs_context *handle, const char *text, uint32_t)
+TEXTSUBS_API ZNstatus parse_smi_header(textsubs_context *handle, const char *text, uint32_t size)
 {
-    if (handle && (text || handle->file))
-        handle->header = Default_header;
-    return ZN_OK;
+    return parse_sami_header(handle, text, size);
 }
 
 } // extern "C"

@@ -5,7 +5,8 @@
 #ifndef TEXTSUBS_SSA_SCRIPT_VALUES_H
 #define TEXTSUBS_SSA_SCRIPT_VALUES_H
 
-#include "core/library.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 namespace textsubs {
 

@@ -4,6 +4,7 @@
 // that the rows are checked against.
 #include "ssa/style_columns.h"
 
+#include "base/literals.h"
 #include "ssa/style_values.h"
 
 namespace textsubs {

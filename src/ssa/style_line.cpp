@@ -3,6 +3,7 @@
 // style. Styles accumulate over the parses of a handle, up to 128.
 #include "ssa/style_line.h"
 
+#include "base/literals.h"
 #include "ssa/format_columns.h"
 
 namespace textsubs {

@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Internal declarations shared by the subsystems of the library.
-#ifndef TEXTSUBS_CORE_LIBRARY_H
-#define TEXTSUBS_CORE_LIBRARY_H
+// Compile-time helpers for the text literals the library matches against.
+#ifndef TEXTSUBS_BASE_LITERALS_H
+#define TEXTSUBS_BASE_LITERALS_H
 
-#include "textsubs.h"
-#include "zn_platform.h"
+#include <stdint.h>
 
 namespace textsubs {
-
-// The built-in font name every open stores into Default_style.
-extern const char DEFAULT_FONT_NAME[];
-
-constexpr int32_t COLUMN_ABSENT = -1;
-constexpr int32_t POSITION_BEFORE_FIRST = -1;
 
 // Length of a literal without its terminator.
 template <uint32_t N> constexpr uint32_t literal_length(const char (&)[N]) { return N - 1; }
