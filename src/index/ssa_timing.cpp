@@ -50,8 +50,8 @@ bool locate_fields(char *line, int32_t start_col, int32_t end_col, char **start,
     return true;
 }
 
-// Whether the text holds at least length characters; reads no further than
-// that, where measuring the whole rest of the line would read it all.
+// Whether the text holds at least length characters before its terminator;
+// reads at most length bytes.
 bool holds_at_least(const char *text, uint32_t length)
 {
     for (uint32_t i = 0; i < length; i++) {
@@ -69,6 +69,9 @@ void cut_clock_field(char *field)
 
 } // namespace
 
+// A script without a Start or without an End column fails the whole scan,
+// and so the open, at the first line read, whatever that line holds; a file
+// without lines opens with an empty index.
 timing_result ssa_timing_line(textsubs_context *h, char *line, uint32_t, timing_need need, timing_match *m)
 {
     const int32_t start_col = h->event_columns[EVENT_START];

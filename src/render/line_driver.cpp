@@ -58,22 +58,17 @@ void terminate_output(line_render &r)
     r.out[length < r.out_size ? length : r.out_size - 1] = '\0';
 }
 
-ZNstatus end_line(line_render &r, step_result how)
+void end_line(line_render &r, step_result how)
 {
-    if (how == step_result::failed) {
-        release_unlisted_transforms(r.handle);
-        return r.status;
-    }
     terminate_output(r);
     if (how == step_result::early_stop) {
         release_unlisted_transforms(r.handle);
-        return ZN_OK;
+        return;
     }
     bool full = false;
     (void)flush_segment(r.handle, r.line, &full); // the line ends either way
     release_unlisted_transforms(r.handle);
     spread_fill_karaoke(r.line);
-    return ZN_OK;
 }
 
 } // namespace
@@ -99,10 +94,11 @@ ZNstatus render_line(textsubs_context *handle, const line_format &format, char *
     handle->karaoke_clock = start_ms;
 
     char *text_end = text + ZNasciiLength(text);
-    line_render r = {handle, line, out, out_size, text, text_end, start_ms, end_ms, ZN_OK};
+    line_render r = {handle, line, out, out_size, text, text_end, start_ms, end_ms};
     if (format.event_line)
         r.cursor = skip_event_fields(text, text_end);
-    return end_line(r, walk(r, format.walk));
+    end_line(r, walk(r, format.walk));
+    return ZN_OK;
 }
 
 } // namespace textsubs

@@ -25,8 +25,7 @@ struct line_fields {
     int32_t margins[MARGIN_SLOTS];
 };
 
-// An exact match; a name whose first byte differs is passed over without
-// comparing the rest.
+// Whether the names are equal, letter case significant.
 bool same_name(const char *name, const char *style_name)
 {
     return name[0] == style_name[0] && ZNCompareAscii(name, style_name);
@@ -97,8 +96,8 @@ void apply_field(line_fields &f, int32_t position, const char *field)
 char *fields_start(textsubs_context *handle, char *copy)
 {
     if (ZNNCompareAscii(copy, DIALOGUE_PREFIX, DIALOGUE_PREFIX_LENGTH)) {
-        // The prefix is there, so the copy ends before the fields' offset
-        // only when it ends right after the prefix.
+        // The fields begin one character after the prefix; a line that ends
+        // at the prefix has them all empty.
         return copy[DIALOGUE_PREFIX_LENGTH] == '\0' ? copy + DIALOGUE_PREFIX_LENGTH : copy + FIELDS_OFFSET_AFTER_PREFIX;
     }
     for (const event_column_row &row : EVENT_COLUMNS) {
@@ -128,8 +127,9 @@ char *next_comma(char *field)
     return *field == ',' ? field : nullptr;
 }
 
-// Every comma splits, also those in the text: the later fields stand beyond
-// every column and do nothing, so the split stops at the last mapped column.
+// Applies each field up to the furthest mapped position. Every comma
+// separates two fields, also one in the text; fields beyond that position
+// change nothing.
 void read_fields(line_fields &f, char *field)
 {
     const int32_t last_position = last_mapped_position(f.handle);

@@ -27,14 +27,12 @@ struct line_render {
     char *text_end;    // the terminator of the line text
     uint32_t start_ms;
     uint32_t end_ms;
-    ZNstatus status; // a tag parser's result, with step_result::failed
 };
 
 enum class step_result {
     next,       // go on with the byte at the cursor
     text_done,  // nothing more fits the output: the line ends normally
     early_stop, // no further run may be handed out: the line stops here
-    failed,     // a tag parser failed; its status is in line_render::status
 };
 
 // Handles the byte at the cursor by the rules of one format.
@@ -94,13 +92,12 @@ bool flush_segment(textsubs_context *handle, textsubs_line *line, bool *full);
 void release_unlisted_transforms(textsubs_context *handle);
 
 // Reads one SubStation override block, cut in place, into the run being built
-// and the line record (parse_ssa_tags). Always ZN_OK.
-ZNstatus read_override_block(textsubs_context *handle, char *block, textsubs_line *line, bool in_transform,
-                             uint32_t start_ms, uint32_t end_ms);
+// and the line record (parse_ssa_tags).
+void read_override_block(textsubs_context *handle, char *block, textsubs_line *line, bool in_transform,
+                         uint32_t start_ms, uint32_t end_ms);
 
 // Applies one SubRip HTML-style tag to the run being built (parse_srt_tags).
-// Always ZN_OK.
-ZNstatus read_html_tag(textsubs_context *handle, char *tag);
+void read_html_tag(textsubs_context *handle, char *tag);
 
 // Spreads each fill-karaoke syllable's time over the runs it was split into
 // (fix_fill_karaoke).

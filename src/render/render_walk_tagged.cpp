@@ -7,17 +7,17 @@ namespace textsubs {
 
 namespace {
 
-ZNstatus parse_override_block(line_render &r, char *block)
+void parse_override_block(line_render &r, char *block)
 {
-    return read_override_block(r.handle, block, r.line, false, r.start_ms, r.end_ms);
+    read_override_block(r.handle, block, r.line, false, r.start_ms, r.end_ms);
 }
 
-ZNstatus parse_html_tag(line_render &r, char *tag) { return read_html_tag(r.handle, tag); }
+void parse_html_tag(line_render &r, char *tag) { read_html_tag(r.handle, tag); }
 
 struct markup_kind {
     char opening;
     char closing;
-    ZNstatus (*parse)(line_render &r, char *content);
+    void (*parse)(line_render &r, char *content);
 };
 
 constexpr markup_kind MARKUP_KINDS[] = {
@@ -80,8 +80,8 @@ step_result markup(line_render &r, const markup_kind &kind)
     *closing = '\0';
     char *content = r.cursor + 1;
     r.cursor = closing + 1;
-    r.status = kind.parse(r, content);
-    return r.status == ZN_OK ? step_result::next : step_result::failed;
+    kind.parse(r, content);
+    return step_result::next;
 }
 
 } // namespace

@@ -95,18 +95,18 @@ void apply(textsubs_run_state &state, const html_tag_rule &r, char *tag)
 
 } // namespace
 
-ZNstatus textsubs::read_html_tag(textsubs_context *handle, char *tag)
+void textsubs::read_html_tag(textsubs_context *handle, char *tag)
 {
     for (const html_tag_rule &r : HTML_TAG_RULES) {
         if (begins_with(tag, r)) {
             apply(handle->segment.state, r, tag);
-            break;
+            return;
         }
     }
-    return ZN_OK;
 }
 
 extern "C" TEXTSUBS_API ZNstatus parse_srt_tags(textsubs_context *handle, char *tag, textsubs_line *)
 {
-    return read_html_tag(handle, tag);
+    read_html_tag(handle, tag);
+    return ZN_OK;
 }

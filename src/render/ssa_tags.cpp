@@ -69,8 +69,8 @@ using namespace textsubs;
 // With the inside-transform flag set the look-changing tags fill the record
 // at transform_count. A run with no free slot there has no such record, and
 // those tags then write a scratch state that is dropped.
-ZNstatus textsubs::read_override_block(textsubs_context *handle, char *block, textsubs_line *line, bool in_transform,
-                                      uint32_t start_ms, uint32_t end_ms)
+void textsubs::read_override_block(textsubs_context *handle, char *block, textsubs_line *line, bool in_transform,
+                                  uint32_t start_ms, uint32_t end_ms)
 {
     textsubs_segment &run = handle->segment;
     textsubs_run_state scratch = run.state;
@@ -82,11 +82,11 @@ ZNstatus textsubs::read_override_block(textsubs_context *handle, char *block, te
     }
     tag_context c = {handle, line, target, in_transform, start_ms, end_ms};
     parse_tag_block(c, block);
-    return ZN_OK;
 }
 
 extern "C" TEXTSUBS_API ZNstatus parse_ssa_tags(textsubs_context *handle, char *block, textsubs_line *line,
                                                 uint8_t in_transform, uint32_t start_ms, uint32_t end_ms)
 {
-    return read_override_block(handle, block, line, in_transform != 0, start_ms, end_ms);
+    read_override_block(handle, block, line, in_transform != 0, start_ms, end_ms);
+    return ZN_OK;
 }
