@@ -20,6 +20,10 @@ ZNstatus append_line(textsubs_context *h, const char *line)
     return ZN_OK;
 }
 
+// An error cuts the gathering short, and the text is then handed out as it
+// stands, untrimmed.
+bool gathering_ended(ZNstatus st) { return st == ZN_OK || st == ZN_END_OF_DATA; }
+
 void drop_final_line_feed(char *text)
 {
     uint32_t len = ZNasciiLength(text);
@@ -29,16 +33,14 @@ void drop_final_line_feed(char *text)
 
 } // namespace
 
-ZNstatus gather_srt(textsubs_context *h, char *work, bool *finished)
+ZNstatus gather_srt(textsubs_context *h, char *work)
 {
     for (bool gathered = false;; gathered = true) {
         ZNstatus st = ZNReadLineFile(h->file, work, WORK_LINE_CAPACITY);
         if (st == ZN_END_OF_DATA)
             return gathered ? ZN_OK : ZN_END_OF_DATA;
-        if (st != ZN_OK) {
-            *finished = false;
+        if (st != ZN_OK)
             return st;
-        }
         if (is_blank(work))
             return gathered ? ZN_OK : ZN_END_OF_DATA;
         uint32_t len = ZNasciiLength(work);
@@ -49,14 +51,12 @@ ZNstatus gather_srt(textsubs_context *h, char *work, bool *finished)
             work[len + 1] = '\0';
         }
         st = append_line(h, work);
-        if (st != ZN_OK) {
-            *finished = false;
+        if (st != ZN_OK)
             return st;
-        }
     }
 }
 
-ZNstatus gather_one_line(textsubs_context *h, char *work, bool *)
+ZNstatus gather_one_line(textsubs_context *h, char *work)
 {
     ZNstatus st = ZNReadLineFile(h->file, work, WORK_LINE_CAPACITY);
     if (st == ZN_OK)
@@ -64,16 +64,14 @@ ZNstatus gather_one_line(textsubs_context *h, char *work, bool *)
     return st;
 }
 
-ZNstatus gather_sami(textsubs_context *h, char *work, bool *finished)
+ZNstatus gather_sami(textsubs_context *h, char *work)
 {
     for (bool first = true;; first = false) {
         ZNstatus st = ZNReadLineFile(h->file, work, WORK_LINE_CAPACITY);
         if (st == ZN_END_OF_DATA)
             return st; // the entry runs to the end of the file: its text stands
-        if (st != ZN_OK) {
-            *finished = false;
+        if (st != ZN_OK)
             return st;
-        }
         char *found = nullptr; // the platform stores the match position here
         if (!first && ZNFindAsciiStringCaseInsensitively(work, SAMI_SYNC_TAG, &found) >= 0)
             return ZN_OK;
@@ -81,10 +79,8 @@ ZNstatus gather_sami(textsubs_context *h, char *work, bool *finished)
         if (len > 0 && (work[len - 1] == '\r' || work[len - 1] == '\n'))
             work[len - 1] = '\0';
         st = append_line(h, work);
-        if (st != ZN_OK) {
-            *finished = false;
+        if (st != ZN_OK)
             return st;
-        }
     }
 }
 
@@ -110,10 +106,9 @@ ZNstatus read_current_entry(textsubs_context *handle, textsubs_raw_entry *raw_en
     char *work = static_cast<char *>(ZNMalloc(WORK_LINE_CAPACITY));
     if (!work)
         return ZN_OUT_OF_MEMORY;
-    bool finished = true;
-    st = gather ? gather(handle, work, &finished) : ZN_OK;
+    st = gather ? gather(handle, work) : ZN_OK;
     ZNFree(work);
-    if (finished)
+    if (gathering_ended(st))
         drop_final_line_feed(handle->entry_text);
     return st;
 }

@@ -20,13 +20,6 @@ struct clock_fields {
 const clock_fields START_FIELDS = {0, 3, 6, 9};
 const clock_fields END_FIELDS = {17, 20, 23, 26};
 
-uint32_t number_at(const char *line, uint32_t offset)
-{
-    uint32_t v = 0;
-    (void)ZNasciiToUInt32(line + offset, &v);
-    return v;
-}
-
 uint32_t time_ms(const char *line, const clock_fields &f)
 {
     return number_at(line, f.hours) * 3600000u + number_at(line, f.minutes) * 60000u +

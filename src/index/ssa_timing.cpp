@@ -16,13 +16,6 @@ constexpr uint32_t CLOCK_FIELD_LENGTH = 11; // "0:00:00.00" and one more charact
 const uint32_t CLOCK_SEPARATORS[] = {1, 4, 7, 10};
 constexpr uint32_t HOURS = 0, MINUTES = 2, SECONDS = 5, CENTISECONDS = 8;
 
-uint32_t number_at(const char *field, uint32_t offset)
-{
-    uint32_t v = 0;
-    (void)ZNasciiToUInt32(field + offset, &v);
-    return v;
-}
-
 uint32_t clock_ms(const char *field)
 {
     return number_at(field, HOURS) * 3600000u + number_at(field, MINUTES) * 60000u +

@@ -34,6 +34,15 @@ enum class timing_need {
     times,
 };
 
+// The number at an offset of a timing line whose fields are cut; 0 where
+// none is written.
+inline uint32_t number_at(const char *line, uint32_t offset)
+{
+    uint32_t value = 0;
+    (void)ZNasciiToUInt32(line + offset, &value);
+    return value;
+}
+
 // A rule reads and may cut the line in place; len is its length. The
 // times in match are filled in only when need asks for them.
 typedef timing_result (*timing_rule)(textsubs_context *handle, char *line, uint32_t len, timing_need need,

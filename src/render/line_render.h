@@ -71,8 +71,20 @@ constexpr stop_bytes stops_at(const char *stops)
 // would write for each byte in turn.
 step_result copy_text(line_render &r, const stop_bytes &stops);
 
-// Hands out the run built so far before a markup block.
-step_result hand_out_run(line_render &r);
+// A markup block cut out of the line text: what stands between its opening
+// and its closing character, terminated in place.
+struct markup_block {
+    char *text;
+    uint32_t length;
+};
+
+// At an opening character: hands out the run built so far, then cuts the
+// block at the first closing character after the cursor and moves the cursor
+// past it. Returns next with block.text set when the block was cut; else
+// block.text stays null and the result is early_stop (no further run may be
+// handed out) or, when the block is never closed, copy_character's result
+// for the opening character, which is then text.
+step_result cut_markup_block(line_render &r, char closing, markup_block &block);
 
 step_result step_tagged_text(line_render &r); // SubRip and SubStation text
 step_result step_microdvd(line_render &r);

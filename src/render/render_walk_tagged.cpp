@@ -71,17 +71,11 @@ const escape *escape_at(const line_render &r)
 // unclosed opening character still ends the run before it.
 step_result markup(line_render &r, const markup_kind &kind)
 {
-    const step_result handed = hand_out_run(r);
-    if (handed != step_result::next)
-        return handed;
-    char *closing = nullptr;
-    if (!ZNFindAsciiCharacter(r.cursor, kind.closing, &closing))
-        return copy_character(r);
-    *closing = '\0';
-    char *content = r.cursor + 1;
-    r.cursor = closing + 1;
-    kind.parse(r, content);
-    return step_result::next;
+    markup_block block = {nullptr, 0};
+    const step_result result = cut_markup_block(r, kind.closing, block);
+    if (block.text)
+        kind.parse(r, block.text);
+    return result;
 }
 
 } // namespace

@@ -26,21 +26,18 @@ bool next_field(char **cursor, char separator, char **field)
     return true;
 }
 
-bool read_signed(char **cursor, char separator, int32_t *out)
-{
-    char *field = nullptr;
-    if (!next_field(cursor, separator, &field))
-        return false;
-    ZNasciiToInt32(field, out);
-    return true;
-}
+void convert(const char *field, int32_t *out) { ZNasciiToInt32(field, out); }
 
-bool read_unsigned(char **cursor, char separator, uint32_t *out)
+void convert(const char *field, uint32_t *out) { ZNasciiToUInt32(field, out); }
+
+// The number in the next field, converted at the width of *out; false, and
+// *out unchanged, when the separator is missing.
+template <typename Number> bool read_number(char **cursor, char separator, Number *out)
 {
     char *field = nullptr;
     if (!next_field(cursor, separator, &field))
         return false;
-    ZNasciiToUInt32(field, out);
+    convert(field, out);
     return true;
 }
 
@@ -48,7 +45,7 @@ bool read_unsigned(char **cursor, char separator, uint32_t *out)
 void whole_line_movement(tag_context &c, char **cursor)
 {
     textsubs_line &line = *c.line;
-    if (!read_signed(cursor, ')', &line.move_y2))
+    if (!read_number(cursor, ')', &line.move_y2))
         return;
     line.move_t1 = c.start_ms;
     line.move_t2 = c.end_ms;
@@ -59,8 +56,8 @@ void whole_line_movement(tag_context &c, char **cursor)
 void timed_movement(tag_context &c, char **cursor)
 {
     textsubs_line &line = *c.line;
-    if (!read_signed(cursor, ',', &line.move_y2) || !read_unsigned(cursor, ',', &line.move_t1) ||
-        !read_unsigned(cursor, ')', &line.move_t2))
+    if (!read_number(cursor, ',', &line.move_y2) || !read_number(cursor, ',', &line.move_t1) ||
+        !read_number(cursor, ')', &line.move_t2))
         return;
     line.move_t1 += c.start_ms;
     line.move_t2 += c.start_ms;
@@ -122,8 +119,8 @@ void movement(tag_context &c, const tag_text &tag)
 {
     textsubs_line &line = *c.line;
     char *cursor = tag.argument;
-    if (!read_signed(&cursor, ',', &line.move_x1) || !read_signed(&cursor, ',', &line.move_y1) ||
-        !read_signed(&cursor, ',', &line.move_x2))
+    if (!read_number(&cursor, ',', &line.move_x1) || !read_number(&cursor, ',', &line.move_y1) ||
+        !read_number(&cursor, ',', &line.move_x2))
         return;
     if (ZNFindAsciiCharacter(cursor, ',', nullptr))
         timed_movement(c, &cursor);
@@ -139,13 +136,13 @@ void seven_value_fade(tag_context &c, const tag_text &tag)
     char *cursor = tag.argument;
     for (uint32_t textsubs_line::*alpha : FADE_ALPHAS) {
         uint32_t transparency = 0;
-        if (!read_unsigned(&cursor, ',', &transparency))
+        if (!read_number(&cursor, ',', &transparency))
             return;
         line.*alpha = OPAQUE - transparency;
     }
     const uint32_t time_count = sizeof FADE_TIMES / sizeof FADE_TIMES[0];
     for (uint32_t i = 0; i < time_count; i++) {
-        if (!read_unsigned(&cursor, i + 1 < time_count ? ',' : ')', &(line.*FADE_TIMES[i])))
+        if (!read_number(&cursor, i + 1 < time_count ? ',' : ')', &(line.*FADE_TIMES[i])))
             return;
     }
     for (uint32_t textsubs_line::*time : FADE_TIMES)
@@ -161,8 +158,8 @@ void two_value_fade(tag_context &c, const tag_text &tag)
     uint32_t fade_out = 0;
     if (tag.argument[0] == '(') {
         char *cursor = tag.argument + 1;
-        if (read_unsigned(&cursor, ',', &fade_in))
-            read_unsigned(&cursor, ')', &fade_out);
+        if (read_number(&cursor, ',', &fade_in))
+            read_number(&cursor, ')', &fade_out);
     } else {
         ZNasciiToUInt32(tag.argument, &fade_in);
         fade_out = fade_in;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The actions that every walk over a line shares: appending to the output,
-// copying one character or a stretch of plain text, and handing out the run
-// before a markup block.
+// copying one character or a stretch of plain text, and cutting out a markup
+// block after handing out the run before it.
 #include "render/char_size.h"
 #include "render/line_render.h"
 
@@ -67,11 +67,19 @@ step_result copy_text(line_render &r, const stop_bytes &stops)
     return step_result::next;
 }
 
-step_result hand_out_run(line_render &r)
+step_result cut_markup_block(line_render &r, char closing, markup_block &block)
 {
     bool full = false;
-    const bool handed_out = flush_segment(r.handle, r.line, &full);
-    return handed_out && full ? step_result::early_stop : step_result::next;
+    if (flush_segment(r.handle, r.line, &full) && full)
+        return step_result::early_stop;
+    char *end = nullptr;
+    if (!ZNFindAsciiCharacter(r.cursor, closing, &end))
+        return copy_character(r);
+    *end = '\0';
+    block.text = r.cursor + 1;
+    block.length = uint32_t(end - block.text);
+    r.cursor = end + 1;
+    return step_result::next;
 }
 
 } // namespace textsubs
