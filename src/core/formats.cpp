@@ -8,6 +8,10 @@ namespace textsubs {
 
 namespace {
 
+// Each row: the code;
+//   {timing rule, entry starts at its timing line, index sorted, entry gatherer};
+//   header step, parsed header is the script's, frame rate applies;
+//   {line-parameter step, event line, walk step}.
 constexpr format_descriptor FORMATS[] = {
     {TEXTSUBS_FORMAT_SRT,
      {srt_timing_line, false, false, gather_srt},
