@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The table of format descriptors: adding or changing a format is one row.
+// The table of format descriptors (adding or changing a format is one row),
+// and the entry points that take their steps from it. They share this file so
+// that the lookup is inlined into each of them.
 #include "core/formats.h"
 
 #include "render/line_parameters.h"
@@ -35,6 +37,21 @@ constexpr format_descriptor FORMATS[] = {
      {read_sami_line_parameters, false, step_sami}},
 };
 
+constexpr uint32_t FIRST_CODE = TEXTSUBS_FORMAT_SRT;
+constexpr uint32_t FORMAT_COUNT = sizeof FORMATS / sizeof FORMATS[0];
+
+// The rows stand in code order without gaps, so a code finds its row by
+// subtraction.
+constexpr bool rows_in_code_order()
+{
+    for (uint32_t i = 0; i < FORMAT_COUNT; i++) {
+        if (FORMATS[i].code != FIRST_CODE + i)
+            return false;
+    }
+    return true;
+}
+static_assert(rows_in_code_order(), "row i holds format code FIRST_CODE + i");
+
 constexpr format_descriptor OTHER_FORMAT = {
     0, {nullptr, false, false, nullptr}, nullptr, false, false, {nullptr, false, copy_character},
 };
@@ -43,11 +60,8 @@ constexpr format_descriptor OTHER_FORMAT = {
 
 const format_descriptor &format_for(uint32_t code)
 {
-    for (const format_descriptor &format : FORMATS) {
-        if (format.code == code)
-            return format;
-    }
-    return OTHER_FORMAT;
+    const uint32_t row = code - FIRST_CODE; // codes below the first wrap past the count
+    return row < FORMAT_COUNT ? FORMATS[row] : OTHER_FORMAT;
 }
 
 ZNstatus build_timing_index(textsubs_context *handle, uint32_t *counter)
@@ -62,3 +76,33 @@ ZNstatus read_header(textsubs_context *handle, const char *buffer, uint32_t size
 }
 
 } // namespace textsubs
+
+using namespace textsubs;
+
+extern "C" {
+
+TEXTSUBS_API ZNstatus zntextsubs_parse_header(textsubs_context *handle, const char *buffer, uint32_t size)
+{
+    if (!handle)
+        return ZN_BAD_ARGUMENT;
+    return read_header(handle, buffer, size);
+}
+
+TEXTSUBS_API ZNstatus zntextsubs_get_current_entry(textsubs_context *handle, textsubs_raw_entry *raw_entry_out)
+{
+    if (!handle)
+        return ZN_BAD_ARGUMENT;
+    return read_current_entry(handle, raw_entry_out, format_for(handle->format).entry.gather);
+}
+
+TEXTSUBS_API ZNstatus zntextsubs_process_line(textsubs_context *handle, char *text, char *out, uint32_t out_size,
+                                              textsubs_line *line, uint32_t encoding, uint32_t start_ms,
+                                              uint32_t end_ms)
+{
+    if (!handle)
+        return ZN_ERROR;
+    return render_line(handle, format_for(handle->format).line, text, out, out_size, line, encoding, start_ms,
+                       end_ms);
+}
+
+} // extern "C"

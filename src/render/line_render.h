@@ -71,20 +71,6 @@ constexpr stop_bytes stops_at(const char *stops)
 // would write for each byte in turn.
 step_result copy_text(line_render &r, const stop_bytes &stops);
 
-// A markup block cut out of the line text: what stands between its opening
-// and its closing character, terminated in place.
-struct markup_block {
-    char *text;
-    uint32_t length;
-};
-
-// At an opening character: hands out the run built so far, then cuts the
-// block at the first closing character after the cursor and moves the cursor
-// past it. Returns next with block.text set when the block was cut; else
-// block.text stays null and the result is early_stop (no further run may be
-// handed out) or, when the block is never closed, copy_character's result
-// for the opening character, which is then text.
-step_result cut_markup_block(line_render &r, char closing, markup_block &block);
 
 step_result step_tagged_text(line_render &r); // SubRip and SubStation text
 step_result step_microdvd(line_render &r);
@@ -102,6 +88,35 @@ bool flush_segment(textsubs_context *handle, textsubs_line *line, bool *full);
 // Frees the transforms that the run being built still holds when a line
 // ends: they went out with no run, so nobody else can free them.
 void release_unlisted_transforms(textsubs_context *handle);
+
+// A markup block cut out of the line text: what stands between its opening
+// and its closing character, terminated in place.
+struct markup_block {
+    char *text;
+    uint32_t length;
+};
+
+// At an opening character: hands out the run built so far, then cuts the
+// block at the first closing character after the cursor and moves the cursor
+// past it. Returns next with block.text set when the block was cut; else
+// block.text stays null and the result is early_stop (no further run may be
+// handed out) or, when the block is never closed, copy_character's result
+// for the opening character, which is then text. Inline: both walks call it
+// for every block.
+inline step_result cut_markup_block(line_render &r, char closing, markup_block &block)
+{
+    bool full = false;
+    if (flush_segment(r.handle, r.line, &full) && full)
+        return step_result::early_stop;
+    char *end = nullptr;
+    if (!ZNFindAsciiCharacter(r.cursor, closing, &end))
+        return copy_character(r);
+    *end = '\0';
+    block.text = r.cursor + 1;
+    block.length = uint32_t(end - block.text);
+    r.cursor = end + 1;
+    return step_result::next;
+}
 
 // Reads one SubStation override block, cut in place, into the run being built
 // and the line record (parse_ssa_tags).

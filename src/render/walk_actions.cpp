@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The actions that every walk over a line shares: appending to the output,
-// copying one character or a stretch of plain text, and cutting out a markup
-// block after handing out the run before it.
+// and copying one character or a stretch of plain text.
 #include "render/char_size.h"
 #include "render/line_render.h"
 
@@ -64,21 +63,6 @@ step_result copy_text(line_render &r, const stop_bytes &stops)
     ZNMemcpy(r.out + length, r.cursor, size);
     length += size;
     r.cursor = end;
-    return step_result::next;
-}
-
-step_result cut_markup_block(line_render &r, char closing, markup_block &block)
-{
-    bool full = false;
-    if (flush_segment(r.handle, r.line, &full) && full)
-        return step_result::early_stop;
-    char *end = nullptr;
-    if (!ZNFindAsciiCharacter(r.cursor, closing, &end))
-        return copy_character(r);
-    *end = '\0';
-    block.text = r.cursor + 1;
-    block.length = uint32_t(end - block.text);
-    r.cursor = end + 1;
     return step_result::next;
 }
 
