@@ -528,6 +528,8 @@ def case_detect():
         check(f"reading it as {fmt}" in proc.stderr.decode(), f"detect {name}: note {proc.stderr!r}")
     head = json_lines(os.path.join(DATA, "rate_hint.txt"))[0]
     check(head["frame_rate"]["origin"] == "file", "detect: a detected MicroDVD file still gives its rate")
+    check(run(os.path.join(DATA, "noextension")).stdout.decode().startswith(f"{DATA}/noextension: srt, 1 entry\n"),
+          "detect: the text form says \"1 entry\"")
     # Detection reads past line ends the library does not take (CR alone).
     with open(os.path.join(SAMPLES, "sample.ssa"), "rb") as f:
         cr_only = f.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r")
@@ -543,6 +545,8 @@ BAD_FILES = [
     ("utf16le_bom.srt", ["no entry", "UTF-16 (little-endian)", "byte-order mark"]),
     ("utf16be_nuls.srt", ["no entry", "UTF-16 (big-endian)", "NUL bytes between"]),
     ("utf32le_nuls.srt", ["no entry", "UTF-32 (little-endian)", "NUL bytes between"]),
+    # FF FE 00 00 also begins like the UTF-16 mark FF FE.
+    ("utf32le_bom.srt", ["no entry", "UTF-32 (little-endian)", "byte-order mark"]),
     ("binary.srt", ["no entry", "binary content"]),
     ("cr_only.srt", ["no entry", "CR alone"]),
     ("short_hours.srt", ["line 2:", "29 characters", "arrow at the 14th", "arrow at character 13"]),
