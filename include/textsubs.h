@@ -134,7 +134,10 @@ extern "C" {
 /** Wrap style 2: no wrapping; only explicit line breaks. */
 #define TEXTSUBS_WRAP_NONE 102u
 
-/** textsubs_segment::karaoke_kind: the syllable switches colour at once ("\k"); also every run before the line's first karaoke tag. */
+/**
+ * textsubs_segment::karaoke_kind: the syllable switches colour at once ("\k"); also every run before the line's
+ * first karaoke tag.
+ */
 #define TEXTSUBS_KARAOKE_INSTANT 33u
 /** textsubs_segment::karaoke_kind: the syllable fills from left to right ("\K", "\kf"). */
 #define TEXTSUBS_KARAOKE_FILL 34u
@@ -203,41 +206,51 @@ extern "C" {
  */
 typedef struct textsubs_style {
     char name[TEXTSUBS_TEXT_FIELD_SIZE]; /**< Style name, matched exactly by an event's Style field. */
-    const char *font_name;               /**< Font face; not owned (held by the handle, or the built-in "___Default__"). */
-    uint32_t font_size;                  /**< Font size, in script pixels. */
+    /** Font face; not owned (held by the handle, or the built-in "___Default__"). */
+    const char *font_name;
+    uint32_t font_size; /**< Font size, in script pixels. */
     /** @{ */
-    uint32_t primary_colour; /**< Fill, secondary (karaoke before the fill), outline and background/shadow colours, 0xAARRGGBB. */
+    /** Fill, secondary (karaoke before the fill), outline and background/shadow colours, 0xAARRGGBB. */
+    uint32_t primary_colour;
     uint32_t secondary_colour;
     uint32_t outline_colour;
     uint32_t back_colour;
     /** @} */
-    uint8_t flags;          /**< TEXTSUBS_STYLE_FLAG_* bits. */
+    uint8_t flags; /**< TEXTSUBS_STYLE_FLAG_* bits. */
     /** @{ */
     uint8_t scale_x; /**< Horizontal and vertical scale in percent. */
     uint8_t scale_y;
     /** @} */
-    uint32_t spacing;       /**< Extra space between characters, in pixels. */
-    int32_t angle;          /**< Rotation in degrees; -90 renders vertical text (a line break after every character). */
-    uint32_t border_style;  /**< TEXTSUBS_BORDER_*. */
-    uint32_t outline;       /**< Outline width. */
-    uint32_t shadow;        /**< Shadow depth. */
-    uint32_t halign;        /**< TEXTSUBS_ALIGN_*. */
-    uint32_t valign;        /**< TEXTSUBS_VALIGN_*. */
+    uint32_t spacing; /**< Extra space between characters, in pixels. */
+    int32_t angle; /**< Rotation in degrees; -90 renders vertical text (a line break after every character). */
+    uint32_t border_style; /**< TEXTSUBS_BORDER_*. */
+    uint32_t outline; /**< Outline width. */
+    uint32_t shadow; /**< Shadow depth. */
+    uint32_t halign; /**< TEXTSUBS_ALIGN_*. */
+    uint32_t valign; /**< TEXTSUBS_VALIGN_*. */
     /** @{ */
-    int32_t margin_l; /**< Left, right, vertical, top and bottom margins, in script pixels; a line's nonzero margins override the first three. */
+    /**
+     * Left, right, vertical, top and bottom margins, in script pixels; a line's nonzero margins override the
+     * first three.
+     */
+    int32_t margin_l;
     int32_t margin_r;
     int32_t margin_v;
     int32_t margin_t;
     int32_t margin_b;
     /** @} */
-    uint32_t alpha_level;   /**< Opacity 0..255 (255 opaque), from an SSA AlphaLevel field. */
-    uint32_t encoding;      /**< Font character set, as written in the script. */
-    uint32_t relative_to;   /**< TEXTSUBS_RELATIVE_TO_*. */
+    uint32_t alpha_level; /**< Opacity 0..255 (255 opaque), from an SSA AlphaLevel field. */
+    uint32_t encoding; /**< Font character set, as written in the script. */
+    uint32_t relative_to; /**< TEXTSUBS_RELATIVE_TO_*. */
 } textsubs_style;
 
 /** One embedded font of a script's [Fonts] section, decoded. */
 typedef struct textsubs_font {
-    uint8_t *data; /**< The font file's bytes; owned by the handle and freed by zntextsubs_close(). Null when the font could not be decoded. */
+    /**
+     * The font file's bytes; owned by the handle and freed by zntextsubs_close(). Null when the font could not
+     * be decoded.
+     */
+    uint8_t *data;
     uint32_t size; /**< Number of bytes at data. */
 } textsubs_font;
 
@@ -249,7 +262,8 @@ typedef struct textsubs_font {
 typedef struct textsubs_header {
     int32_t script_version; /**< Number of '+' in ScriptType ("v4.00+" gives 1); 0 for legacy SSA. */
     /** @{ */
-    char title[TEXTSUBS_TEXT_FIELD_SIZE]; /**< Title, Original Script, Original Translation, Original Editing and Original Timing, as written. */
+    /** Title, Original Script, Original Translation, Original Editing and Original Timing, as written. */
+    char title[TEXTSUBS_TEXT_FIELD_SIZE];
     char original_script[TEXTSUBS_TEXT_FIELD_SIZE];
     char original_translation[TEXTSUBS_TEXT_FIELD_SIZE];
     char original_editing[TEXTSUBS_TEXT_FIELD_SIZE];
@@ -257,28 +271,34 @@ typedef struct textsubs_header {
     /** @} */
     uint64_t synch_point; /**< SynchPoint. */
     /** @{ */
-    char script_updated_by[TEXTSUBS_TEXT_FIELD_SIZE]; /**< Script Updated By, Update Details and ScriptType, as written. */
+    /** Script Updated By, Update Details and ScriptType, as written. */
+    char script_updated_by[TEXTSUBS_TEXT_FIELD_SIZE];
     char update_details[TEXTSUBS_TEXT_FIELD_SIZE];
     char script_type[TEXTSUBS_TEXT_FIELD_SIZE];
     /** @} */
     uint32_t collisions; /**< TEXTSUBS_COLLISIONS_*, 0 when not given. */
     /** @{ */
-    uint32_t play_res_x; /**< PlayResX, PlayResY and PlayDepth. A SubStation line gets this header only when play_res_y is nonzero. */
+    /** PlayResX, PlayResY and PlayDepth. A SubStation line gets this header only when play_res_y is nonzero. */
+    uint32_t play_res_x;
     uint32_t play_res_y;
     uint32_t play_depth;
     /** @} */
-    uint32_t timer;       /**< Timer, in percent (100 is normal speed); a nonzero timer scales the script's times. */
-    uint32_t wrap_style;  /**< TEXTSUBS_WRAP_*, 0 when not given. */
-    uint32_t font_count;  /**< Number of valid entries in fonts. */
+    uint32_t timer; /**< Timer, in percent (100 is normal speed); a nonzero timer scales the script's times. */
+    uint32_t wrap_style; /**< TEXTSUBS_WRAP_*, 0 when not given. */
+    uint32_t font_count; /**< Number of valid entries in fonts. */
     textsubs_font fonts[TEXTSUBS_MAX_FONTS]; /**< The embedded fonts, in script order. */
 } textsubs_header;
 
 /** Open parameters, given to zntextsubs_open() and read back by zntextsubs_get_profile(). */
 typedef struct textsubs_profile {
-    uint32_t format;   /**< TEXTSUBS_FORMAT_*; any other value opens with an empty index and renders text as it is. */
+    uint32_t format; /**< TEXTSUBS_FORMAT_*; any other value opens with an empty index and renders text as it is. */
     uint32_t encoding; /**< TEXTSUBS_ENCODING_SINGLE_BYTE, or any other value for UTF-8. */
     /** @{ */
-    uint32_t frame_rate_num; /**< MicroDVD frame rate as a fraction (25 / 1, 24000 / 1001); unused by other formats. A zero term fails the open of a MicroDVD file. */
+    /**
+     * MicroDVD frame rate as a fraction (25 / 1, 24000 / 1001); unused by other formats. A zero term fails the
+     * open of a MicroDVD file.
+     */
+    uint32_t frame_rate_num;
     uint32_t frame_rate_den;
     /** @} */
 } textsubs_profile;
@@ -293,24 +313,36 @@ typedef struct textsubs_run_state {
     uint32_t t1; /**< Transform start and end (absolute ms); 0 in a run's own state. */
     uint32_t t2;
     /** @} */
-    uint8_t flags; /**< TEXTSUBS_STYLE_FLAG_* bits; tags set and clear only their own bit, so the regular bit may stand beside others. */
+    /**
+     * TEXTSUBS_STYLE_FLAG_* bits; tags set and clear only their own bit, so the regular bit may stand beside
+     * others.
+     */
+    uint8_t flags;
     /** @{ */
     uint32_t primary_colour; /**< Fill, secondary, outline and background/shadow colours, 0xAARRGGBB. */
     uint32_t secondary_colour;
     uint32_t outline_colour;
     uint32_t back_colour;
     /** @} */
-    const char *font_name; /**< Font face; not owned: held by the handle, built in, or inside the line text given to the renderer (a font tag), then valid while that text is unchanged. */
-    uint32_t font_size;    /**< Font size. */
-    uint32_t border;       /**< Outline width. */
-    uint32_t shadow;       /**< Shadow depth. */
+    /**
+     * Font face; not owned: held by the handle, built in, or inside the line text given to the renderer (a font
+     * tag), then valid while that text is unchanged.
+     */
+    const char *font_name;
+    uint32_t font_size; /**< Font size. */
+    uint32_t border; /**< Outline width. */
+    uint32_t shadow; /**< Shadow depth. */
     /** @{ */
     uint8_t scale_x; /**< Horizontal and vertical scale in percent. */
     uint8_t scale_y;
     /** @} */
     uint32_t spacing; /**< Extra space between characters; starts at 0 in every line, whatever the style says. */
     /** @{ */
-    int32_t rotate_x; /**< Rotations about the x, y and z axes in degrees; start at 0 in every line (the style's angle is not carried over). */
+    /**
+     * Rotations about the x, y and z axes in degrees; start at 0 in every line (the style's angle is not carried
+     * over).
+     */
+    int32_t rotate_x;
     int32_t rotate_y;
     int32_t rotate_z;
     /** @} */
@@ -323,14 +355,26 @@ typedef struct textsubs_run_state {
  */
 typedef struct textsubs_segment {
     uint32_t text_start; /**< Offset of the run's first byte in the output text. */
-    uint32_t text_end;   /**< Offset one past its last byte. In a cut output the last run ends at the buffer size, one past the terminator: clip it to the output's length. */
+    /**
+     * Offset one past its last byte. In a cut output the last run ends at the buffer size, one past the
+     * terminator: clip it to the output's length.
+     */
+    uint32_t text_end;
     textsubs_run_state state; /**< The run's attributes (t1 and t2 are 0). */
     uint32_t transform_count; /**< Number of valid entries in transforms, 0 to TEXTSUBS_MAX_TRANSFORMS. */
-    textsubs_run_state *transforms[TEXTSUBS_MAX_TRANSFORMS]; /**< The run's animated transforms in tag order; each allocated with ZNMalloc and owned by the caller. Entries at and past transform_count are stale. */
-    uint8_t karaoke_on;     /**< 1 once a karaoke tag was met in the line at or before this run. */
-    uint32_t karaoke_kind;  /**< TEXTSUBS_KARAOKE_*. */
+    /**
+     * The run's animated transforms in tag order; each allocated with ZNMalloc and owned by the caller. Entries
+     * at and past transform_count are stale.
+     */
+    textsubs_run_state *transforms[TEXTSUBS_MAX_TRANSFORMS];
+    uint8_t karaoke_on; /**< 1 once a karaoke tag was met in the line at or before this run. */
+    uint32_t karaoke_kind; /**< TEXTSUBS_KARAOKE_*. */
     /** @{ */
-    uint32_t karaoke_start; /**< When the run's syllable starts and ends (absolute ms; 0 before any karaoke tag). Fill syllables cut into several runs share their time in proportion to the runs' bytes. */
+    /**
+     * When the run's syllable starts and ends (absolute ms; 0 before any karaoke tag). Fill syllables cut into
+     * several runs share their time in proportion to the runs' bytes.
+     */
+    uint32_t karaoke_start;
     uint32_t karaoke_end;
     /** @} */
 } textsubs_segment;
@@ -342,10 +386,12 @@ typedef struct textsubs_segment {
  * line has the tag, never cleared), and frees the listed runs after.
  */
 typedef struct textsubs_line {
-    uint32_t encoding; /**< Encoding of the output text: the renderer's encoding argument, or the handle's when that is 0. */
-    textsubs_header *header; /**< The header that applies: the handle's (valid until close) or Default_header; not owned. */
-    textsubs_style style;    /**< The line's style. */
-    uint8_t has_move;        /**< 1 when the move fields are valid (a "\move" tag). */
+    /** Encoding of the output text: the renderer's encoding argument, or the handle's when that is 0. */
+    uint32_t encoding;
+    /** The header that applies: the handle's (valid until close) or Default_header; not owned. */
+    textsubs_header *header;
+    textsubs_style style; /**< The line's style. */
+    uint8_t has_move; /**< 1 when the move fields are valid (a "\move" tag). */
     /** @{ */
     int32_t move_x1; /**< Movement from (move_x1, move_y1) to (move_x2, move_y2), in script coordinates. */
     int32_t move_y1;
@@ -373,23 +419,28 @@ typedef struct textsubs_line {
     int32_t pos_x; /**< The line's position, in script coordinates. */
     int32_t pos_y;
     /** @} */
-    uint32_t wrap_style;    /**< TEXTSUBS_WRAP_*, or 0 when the header gives none. */
+    uint32_t wrap_style; /**< TEXTSUBS_WRAP_*, or 0 when the header gives none. */
     uint32_t segment_count; /**< Number of valid entries in segments, 0 to TEXTSUBS_MAX_SEGMENTS. */
-    textsubs_segment *segments[TEXTSUBS_MAX_SEGMENTS]; /**< The runs in text order; each allocated with ZNMalloc and owned by the caller. */
+    /** The runs in text order; each allocated with ZNMalloc and owned by the caller. */
+    textsubs_segment *segments[TEXTSUBS_MAX_SEGMENTS];
 } textsubs_line;
 
 /** One entry of the timing index (textsubs_context::index). */
 typedef struct textsubs_index_entry {
-    uint32_t start_ms;    /**< Start time. */
-    uint32_t end_ms;      /**< End time; TEXTSUBS_NO_END_TIME for SAMI. */
+    uint32_t start_ms; /**< Start time. */
+    uint32_t end_ms; /**< End time; TEXTSUBS_NO_END_TIME for SAMI. */
     uint32_t file_offset; /**< Where the entry's text begins in the file. */
 } textsubs_index_entry;
 
 /** The current raw entry, as zntextsubs_get_current_entry() hands it out. */
 typedef struct textsubs_raw_entry {
-    char *text; /**< The entry's text with its markup (SubStation and MicroDVD: the whole line with its fields); points into the handle, valid until the next read or the close. Render a copy. */
+    /**
+     * The entry's text with its markup (SubStation and MicroDVD: the whole line with its fields); points into
+     * the handle, valid until the next read or the close. Render a copy.
+     */
+    char *text;
     uint32_t start_ms; /**< Start time. */
-    uint32_t end_ms;   /**< End time; TEXTSUBS_NO_END_TIME for SAMI. */
+    uint32_t end_ms; /**< End time; TEXTSUBS_NO_END_TIME for SAMI. */
 } textsubs_raw_entry;
 
 /**
@@ -405,22 +456,28 @@ typedef struct textsubs_context {
     uint32_t frame_rate_num;
     uint32_t frame_rate_den;
     /** @} */
-    textsubs_style base_style; /**< The style lines start from (a copy of Default_style; see zntextsubs_get_default_style_ptr()). */
+    /** The style lines start from (a copy of Default_style; see zntextsubs_get_default_style_ptr()). */
+    textsubs_style base_style;
     char entry_text[TEXTSUBS_ENTRY_TEXT_SIZE]; /**< The entry buffer that textsubs_raw_entry::text points at. */
-    textsubs_header header;     /**< The parsed script header (SubStation), a copy of Default_header (SAMI), else zeros. */
-    textsubs_segment segment;   /**< The renderer's run being built. */
-    uint32_t karaoke_clock;     /**< The renderer's karaoke time. */
-    int32_t style_columns[TEXTSUBS_STYLE_COLUMN_COUNT]; /**< Per Style_info_string column, its position on the styles "Format:" line, or -1. */
-    int32_t event_columns[TEXTSUBS_EVENT_COLUMN_COUNT]; /**< Per Dialogue_info_string column, its position on the [Events] "Format:" line, or -1. */
-    int32_t default_style_index; /**< Index into styles of the style named "Default", or -1. */
-    uint32_t style_count;        /**< Number of valid entries in styles. */
+    /** The parsed script header (SubStation), a copy of Default_header (SAMI), else zeros. */
+    textsubs_header header;
+    textsubs_segment segment; /**< The renderer's run being built. */
+    uint32_t karaoke_clock; /**< The renderer's karaoke time. */
+    /** Per Style_info_string column, its field position (from 0) on the styles "Format:" line, or -1. */
+    int32_t style_columns[TEXTSUBS_STYLE_COLUMN_COUNT];
+    /** Per Dialogue_info_string column, its field position (from 0) on the [Events] "Format:" line, or -1. */
+    int32_t event_columns[TEXTSUBS_EVENT_COLUMN_COUNT];
+    int32_t default_style_index; /**< Index into styles of the last style named "Default", or -1. */
+    uint32_t style_count; /**< Number of valid entries in styles. */
     textsubs_style styles[TEXTSUBS_MAX_STYLES]; /**< The script's styles, in script order. */
-    char style_font_names[TEXTSUBS_MAX_STYLES][TEXTSUBS_TEXT_FIELD_SIZE]; /**< Font-name storage: styles[i].font_name points at entry i. */
-    uint32_t index_count;    /**< Number of entries in index. */
+    /** Font-name storage: styles[i].font_name points at entry i. */
+    char style_font_names[TEXTSUBS_MAX_STYLES][TEXTSUBS_TEXT_FIELD_SIZE];
+    uint32_t index_count; /**< Number of entries in index. */
     uint32_t index_capacity; /**< Number of entries allocated (what the counting pass found). */
-    textsubs_index_entry *index; /**< The timing index, in file order (SubStation: sorted by start); null when empty. Owned by the handle. */
-    int32_t index_position;      /**< The current entry; -1 before the first. */
-    uint32_t font_count;         /**< Embedded fonts found by the header's first pass. */
+    /** The timing index, in file order (SubStation: sorted by start); null when empty. Owned by the handle. */
+    textsubs_index_entry *index;
+    int32_t index_position; /**< The current entry; -1 before the first. */
+    uint32_t font_count; /**< Embedded fonts found by the header's first pass. */
     /** Per embedded font, where its lines lie in the header. */
     struct {
         int32_t first_line; /**< Line number (from 1) of its "fontname:" line. */
@@ -453,7 +510,10 @@ extern TEXTSUBS_API textsubs_header Default_header;
 /** The style column names of a "Format:" line ("Name", "Fontname", ...), indexing textsubs_context::style_columns. */
 extern TEXTSUBS_API const char *const Style_info_string[TEXTSUBS_STYLE_COLUMN_COUNT];
 
-/** The event column names of an [Events] "Format:" line ("Marked", "Start", "End", ...), indexing textsubs_context::event_columns. */
+/**
+ * The event column names of an [Events] "Format:" line ("Marked", "Start", "End", ...), indexing
+ * textsubs_context::event_columns.
+ */
 extern TEXTSUBS_API const char *const Dialogue_info_string[TEXTSUBS_EVENT_COLUMN_COUNT];
 
 /* ---- Handle API ---- */

@@ -71,6 +71,48 @@ TEST_F(CppLayerTest, EveryLoopOverEntriesStartsAtTheFirst)
     EXPECT_EQ(all[0].index, 0);
 }
 
+// Every bundled sample with its format and entry count.
+struct sample_case {
+    const char *sample;
+    uint32_t format;
+    uint32_t entries;
+};
+
+const sample_case SAMPLE_CASES[] = {
+    {"sample.srt", TEXTSUBS_FORMAT_SRT, 3},      {"sample.ssa", TEXTSUBS_FORMAT_SSA, 3},
+    {"sample.ass", TEXTSUBS_FORMAT_ASS, 6},      {"karaoke.ass", TEXTSUBS_FORMAT_ASS, 3},
+    {"sample.sub", TEXTSUBS_FORMAT_MICRODVD, 3}, {"sample.smi", TEXTSUBS_FORMAT_SAMI, 3},
+};
+
+std::string sample_path(const char *sample)
+{
+    return std::string(TEXTSUBS_TEST_DATA_DIR) + "/../../examples/samples/" + sample;
+}
+
+TEST_F(CppLayerTest, LoopsOverTheEntriesOfEachSampleRepeatFromTheFirst)
+{
+    for (const sample_case &c : SAMPLE_CASES) {
+        SCOPED_TRACE(c.sample);
+        textsubs::File file;
+        ASSERT_EQ(file.open(sample_path(c.sample).c_str()), ZN_OK);
+        textsubs::Subtitles subs;
+        ASSERT_EQ(subs.open(file.get(), textsubs_profile{c.format, 0, 25, 1}), ZN_OK);
+        const std::vector<seen> first = collect(subs);
+        ASSERT_EQ(first.size(), c.entries);
+        for (uint32_t i = 0; i < c.entries; i++)
+            EXPECT_EQ(first[i].index, int32_t(i));
+        // Again, and after a seek past the last start: the same entries, the same text.
+        ASSERT_EQ(subs.seek(UINT32_MAX), ZN_OK);
+        for (const std::vector<seen> &again : {collect(subs), collect(subs)}) {
+            ASSERT_EQ(again.size(), first.size());
+            for (uint32_t i = 0; i < c.entries; i++) {
+                EXPECT_EQ(again[i].start_ms, first[i].start_ms);
+                EXPECT_EQ(again[i].text, first[i].text);
+            }
+        }
+    }
+}
+
 TEST_F(CppLayerTest, CurrentReadsTheEntryTheSeekRuleGives)
 {
     textsubs::Subtitles subs;
@@ -118,8 +160,7 @@ TEST_F(CppLayerTest, ActiveAtGivesTheEntriesOnScreenInIndexOrder)
     for (const on_screen_case &c : ON_SCREEN_CASES) {
         SCOPED_TRACE(std::string(c.sample) + " at " + std::to_string(c.time_ms));
         textsubs::File file;
-        ASSERT_EQ(file.open((std::string(TEXTSUBS_TEST_DATA_DIR) + "/../../examples/samples/" + c.sample).c_str()),
-                  ZN_OK);
+        ASSERT_EQ(file.open(sample_path(c.sample).c_str()), ZN_OK);
         textsubs::Subtitles subs;
         ASSERT_EQ(subs.open(file.get(), textsubs_profile{c.format, 0, 25, 1}), ZN_OK);
         std::vector<int32_t> indexes;

@@ -112,7 +112,8 @@ uint8_t ZNCompareAscii(const char *a, const char *b);
 /**
  * @param a One text.
  * @param b The other.
- * @param n Bytes to compare; as with strncmp, a terminator within them ends the comparison (equal only when both texts end there).
+ * @param n Bytes to compare; as with strncmp, a terminator within them ends the comparison (equal only when both
+ *          texts end there).
  * @return Nonzero when the first n bytes are equal.
  */
 uint8_t ZNNCompareAscii(const char *a, const char *b, uint32_t n);

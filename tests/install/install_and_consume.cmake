@@ -55,6 +55,25 @@ run("C consumer (CMake package)" ${WORK_DIR}/cmake-build/consumer_c ${SAMPLE})
 expect_consumer_output("C consumer (CMake package)")
 run("C++ consumer (CMake package)" ${WORK_DIR}/cmake-build/consumer_cpp ${SAMPLE})
 expect_consumer_output("C++ consumer (CMake package)")
+run("C++ consumer, own platform" ${WORK_DIR}/cmake-build/consumer_own_platform ${SAMPLE})
+expect_consumer_output("C++ consumer, own platform")
+run("objdump" ${OBJDUMP} -p ${WORK_DIR}/cmake-build/consumer_own_platform)
+if(run_output MATCHES "NEEDED +libtextsubs_platform")
+  message(FATAL_ERROR "the consumer with its own platform loads the reference platform")
+endif()
+
+# The installed examples build on their own against the package.
+set(examples ${prefix}/share/doc/textsubs/examples)
+if(WITH_EXAMPLES)
+  run("examples configure" ${CMAKE_COMMAND} -S ${examples} -B ${WORK_DIR}/examples-build
+      -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER}
+      "-DCMAKE_C_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
+  run("examples build" ${CMAKE_COMMAND} --build ${WORK_DIR}/examples-build)
+  run("installed render_lines" ${WORK_DIR}/examples-build/render_lines srt ${examples}/samples/sample.srt)
+  if(NOT run_output MATCHES "3 entries\n.*3 rendered\n")
+    message(FATAL_ERROR "installed render_lines printed:\n${run_output}")
+  endif()
+endif()
 
 # 2. pkg-config.
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)

@@ -7,7 +7,7 @@
 TOOL is the command that runs the tool, split like a shell line.
 
 Cases: sample FILE (text and JSON output of a bundled sample), rate, at,
-seek, stdin, detect, bad_files, skipped, raw, escaping, hostile, several,
+seek, stdin, detect, bad_files, skipped, corpus, raw, escaping, hostile, several,
 entry_error, help, error NAME. Exits non-zero with a message
 on the first failed check.
 """
@@ -289,7 +289,11 @@ def flag_text(state):
 
 
 def code_text(record, key):
-    return str(record[key + "_code"]) if record[key] == "unknown" else record[key]
+    """A code as the text form prints it; a wrap style of 0 (not given) is "unset"."""
+    if record[key] != "unknown":
+        return record[key]
+    code = record[key + "_code"]
+    return "unset" if key == "wrap_style" and code == 0 else str(code)
 
 
 def quoted_text(value):
@@ -524,6 +528,8 @@ def case_detect():
         check(f"reading it as {fmt}" in proc.stderr.decode(), f"detect {name}: note {proc.stderr!r}")
     head = json_lines(os.path.join(DATA, "rate_hint.txt"))[0]
     check(head["frame_rate"]["origin"] == "file", "detect: a detected MicroDVD file still gives its rate")
+    check(run(os.path.join(DATA, "noextension")).stdout.decode().startswith(f"{DATA}/noextension: srt, 1 entry\n"),
+          "detect: the text form says \"1 entry\"")
     # Detection reads past line ends the library does not take (CR alone).
     with open(os.path.join(SAMPLES, "sample.ssa"), "rb") as f:
         cr_only = f.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r")
@@ -539,6 +545,8 @@ BAD_FILES = [
     ("utf16le_bom.srt", ["no entry", "UTF-16 (little-endian)", "byte-order mark"]),
     ("utf16be_nuls.srt", ["no entry", "UTF-16 (big-endian)", "NUL bytes between"]),
     ("utf32le_nuls.srt", ["no entry", "UTF-32 (little-endian)", "NUL bytes between"]),
+    # FF FE 00 00 also begins like the UTF-16 mark FF FE.
+    ("utf32le_bom.srt", ["no entry", "UTF-32 (little-endian)", "byte-order mark"]),
     ("binary.srt", ["no entry", "binary content"]),
     ("cr_only.srt", ["no entry", "CR alone"]),
     ("short_hours.srt", ["line 2:", "29 characters", "arrow at the 14th", "arrow at character 13"]),
@@ -575,7 +583,43 @@ def case_skipped():
     check(err.count("\n") == 1 and "warning: 1 line looks like a timing line but was skipped: line 10:" in err,
           f"skipped: {err!r}")
     check(json_lines(path)[0]["entry_count"] == 2, "skipped: the other entries are read")
+    # Several: the count, and the first of them.
+    several = (b"1\n0:00:01,000 --> 0:00:02,000\nx\n\n2\n00:00:03,000 --> 00:00:04,000\nok\n\n"
+               b"3\n00:00:05,00 --> 00:00:06,000\ny\n")
+    err = run("--format", "srt", "-", stdin=several).stderr.decode()
+    check(err.count("\n") == 1 and "warning: 2 lines look like timing lines but were skipped; the first is line 2:"
+          in err, f"skipped: {err!r}")
     check(run(os.path.join(SAMPLES, "sample.srt")).stderr == b"", "no warning for a clean file")
+
+
+# Real files from other projects' test data, kept beside the checkout and read in place:
+# (file, exit status, words the stderr line must hold).
+CORPUS = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(HERE))), "shared", "corpus")
+CORPUS_FILES = [
+    ("ass/exo-primary-colour-forms.ass", 1, ["cannot open it as ass", "line 19:", "blank after \"Start\""]),
+    ("ass/subsrt-leading-spaces.ass", 1, ["cannot open it as ass", "line 21:", "\"Format:\" line is indented"]),
+    ("ass/exo-overlapping-out-of-order.ass", 1, ["no entry", "line 6:", "puts Start first"]),
+    ("ssa/astisub-v4-cr-only.ssa", 1, ["cannot open it as ssa", "CR alone"]),
+    ("ssa/subsrt-v4-leading-spaces.ssa", 1, ["cannot open it as ssa", "line 20:", "is indented"]),
+    ("srt/astisub-cr-only-bom.srt", 1, ["no entry", "CR alone"]),
+    ("srt/astisub-no-indexes-mixed-ms.srt", 1, ["no entry", "line 1:", "arrow at the 14th", "5 more such lines"]),
+    ("srt/exo-bad-timestamps.srt", 0, ["warning: 1 line looks like a timing line", "line 10:", "28 characters"]),
+    ("sami/sami-parser-normal-crlf.smi", 0, ["warning: 3 lines look like timing lines", "line 28:"]),
+    ("srt/jellyfin-blank-lines-in-text.srt", 0, []),
+]
+
+
+def case_corpus():
+    """The causes named for real files that give no entry or skip lines."""
+    if not os.path.isdir(CORPUS):
+        print(f"skipped: no corpus at {CORPUS}")
+        return
+    for name, rc, words in CORPUS_FILES:
+        path = os.path.join(CORPUS, name)
+        err = run(path, expect_rc=rc).stderr.decode()
+        check(err.count("\n") == (1 if words else 0), f"{name}: stderr {err!r}")
+        for word in words:
+            check(word in err, f"{name}: {err!r} does not say {word!r}")
 
 
 def case_raw():
@@ -700,7 +744,7 @@ def case_help():
 
 CASES = {"sample": case_sample, "rate": case_rate, "at": case_at, "seek": case_seek, "stdin": case_stdin,
          "detect": case_detect, "bad_files": case_bad_files, "skipped": case_skipped, "raw": case_raw,
-         "escaping": case_escaping,
+         "escaping": case_escaping, "corpus": case_corpus,
          "hostile": case_hostile, "several": case_several,
          "entry_error": case_entry_error, "error": case_error, "help": case_help}
 

@@ -73,7 +73,8 @@ bool ends_column_name(std::string_view line, size_t after)
 // whole occurrence.
 void find_column(std::string_view line, std::string_view name, int &column)
 {
-    for (size_t found = line.find(name); found != std::string_view::npos; found = line.find(name, found + name.size())) {
+    const size_t none = std::string_view::npos;
+    for (size_t found = line.find(name); found != none; found = line.find(name, found + name.size())) {
         if (ends_column_name(line, found + name.size())) {
             column = int(std::count(line.begin(), line.begin() + found, ','));
             return;

@@ -126,7 +126,8 @@ json file_object(const file_info &info)
                 {"format_code", info.format},
                 {"entry_count", subs.entry_count()}};
     if (info.format == TEXTSUBS_FORMAT_MICRODVD)
-        object["frame_rate"] = {{"num", info.rate.num}, {"den", info.rate.den}, {"origin", rate_origin_name(info.origin)}};
+        object["frame_rate"] = {
+            {"num", info.rate.num}, {"den", info.rate.den}, {"origin", rate_origin_name(info.origin)}};
     if (is_substation(info.format)) {
         object["header"] = header_value(*subs.header());
         json styles = json::array();
