@@ -89,19 +89,17 @@ function fillPass(ctx, style, placed, opacity) {
 function paintGlyphs(c, placed, stroke) {
   const s = placed.piece.state;
   const bars = decorationBars(s, unscaledWidth(placed));
-  if (stroke) {
-    c.lineWidth = s.border * 2;
-    c.lineJoin = "round";
-    c.strokeText(placed.piece.text, 0, 0);
-  } else {
+  if (!stroke) {
     c.fillText(placed.piece.text, 0, 0);
-  }
-  for (const bar of bars) {
-    if (stroke)
-      c.strokeRect(0, bar.y, bar.width, bar.height);
-    else
+    for (const bar of bars)
       c.fillRect(0, bar.y, bar.width, bar.height);
+    return;
   }
+  c.lineWidth = s.border * 2;
+  c.lineJoin = "round";
+  c.strokeText(placed.piece.text, 0, 0);
+  for (const bar of bars)
+    c.strokeRect(0, bar.y, bar.width, bar.height);
 }
 
 function decorationBars(s, width) {
