@@ -378,6 +378,15 @@ def case_pixels(chromium):
         _, fill = extent(image, GREEN)
         _, outline = extent(image, BLUE)
         near(outline[3] - fill[3], 2, 1, "underline outline below the bar")
+
+        # A translucent opaque box over three pieces ("m", " ", "m"), whose
+        # boxes overlap by twice the border: one even colour above the text.
+        image = shot(tab, 16500)
+        row = [x for x in range(image.width) if not matches(image.pixel(x, 95), BACKGROUND, 4)]
+        check(row and row[0] < 100, f"translucent box: not found left of its text: {row[:3]}")
+        inside = [image.pixel(x, 95) for x in range(row[0] + 2, row[-1] - 1)]
+        check(all(matches(p, (21, 21, 149), 12) for p in inside),
+              f"translucent box: uneven colour {sorted(set(inside))[:4]}")
         tab.close()
 
         # SubRip <font color> and <b> on the default style in the 1280 x 720

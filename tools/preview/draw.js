@@ -19,14 +19,13 @@ function inPieceSpace(ctx, style, placed, draw) {
   ctx.restore();
 }
 
-function shadowPass(ctx, style, placed, opacity) {
+// The shadow of a piece: its glyphs with their outline (or its box),
+// moved shadow right and down.
+function shadowShape(c, style, placed) {
   const s = placed.piece.state;
-  if (s.shadow <= 0)
-    return;
-  ctx.save();
-  ctx.translate(s.shadow, s.shadow);
-  inPieceSpace(ctx, style, placed, function (c) {
-    c.fillStyle = c.strokeStyle = cssColour(s.back_colour, opacity);
+  c.save();
+  c.translate(s.shadow, s.shadow);
+  inPieceSpace(c, style, placed, function (c) {
     if (style.border_style === "opaque_box") {
       boxPath(c, placed, s);
       c.fill();
@@ -36,7 +35,20 @@ function shadowPass(ctx, style, placed, opacity) {
       paintGlyphs(c, placed, true);
     paintGlyphs(c, placed, false);
   });
-  ctx.restore();
+  c.restore();
+}
+
+// The outline of a piece's glyphs, or its opaque box.
+function outlineShape(c, style, placed) {
+  const s = placed.piece.state;
+  inPieceSpace(c, style, placed, function (c) {
+    if (style.border_style === "opaque_box") {
+      boxPath(c, placed, s);
+      c.fill();
+    } else {
+      paintGlyphs(c, placed, true);
+    }
+  });
 }
 
 // The opaque box: the piece's extent grown by the border width.
@@ -48,17 +60,73 @@ function boxPath(c, placed, s) {
   c.rect(-pad / sx, -placed.piece.ascent / sy - pad / sy, width + 2 * pad / sx, placed.piece.height / sy + 2 * pad / sy);
 }
 
-function outlinePass(ctx, style, placed, opacity) {
-  const s = placed.piece.state;
-  inPieceSpace(ctx, style, placed, function (c) {
-    c.fillStyle = c.strokeStyle = cssColour(s.outline_colour, opacity);
-    if (style.border_style === "opaque_box") {
-      boxPath(c, placed, s);
-      c.fill();
-    } else if (s.border > 0 && placed.karaoke.outline) {
-      paintGlyphs(c, placed, true);
+// The two layers under the fills: the colour each piece gives a layer
+// (null: nothing of it there), and its shape.
+const SHADOW_LAYER = {
+  colourOf: function (style, placed) { return placed.piece.state.shadow > 0 ? placed.piece.state.back_colour : null; },
+  shape: shadowShape,
+};
+const OUTLINE_LAYER = {
+  colourOf: function (style, placed) {
+    const s = placed.piece.state;
+    const drawn = style.border_style === "opaque_box" || (s.border > 0 && placed.karaoke.outline);
+    return drawn ? s.outline_colour : null;
+  },
+  shape: outlineShape,
+};
+
+// Draws one layer of an entry a colour at a time. A translucent colour's
+// shapes go opaque on a scratch canvas, then that canvas onto the frame at
+// the colour's opacity: where shapes overlap (a glyph and its outline in
+// the shadow, the boxes of neighbouring pieces) the layer is then no darker
+// than elsewhere.
+function drawLayer(ctx, style, placedPieces, layer, opacity) {
+  const groups = new Map();
+  for (const placed of placedPieces) {
+    const colour = layer.colourOf(style, placed);
+    if (colour === null)
+      continue;
+    if (!groups.has(colour))
+      groups.set(colour, []);
+    groups.get(colour).push(placed);
+  }
+  for (const [colour, group] of groups) {
+    const c = parseColour(colour);
+    if (c.a === 0 || opacity === 0)
+      continue;
+    if (c.a === ALPHA_MAX && opacity === 1) {
+      // Opaque: overlaps cannot show, so no scratch canvas is needed.
+      ctx.fillStyle = ctx.strokeStyle = cssColour(colour, 1);
+      for (const placed of group)
+        layer.shape(ctx, style, placed);
+      continue;
     }
-  });
+    const scratch = scratchFor(ctx);
+    scratch.setTransform(ctx.getTransform());
+    scratch.fillStyle = scratch.strokeStyle = "rgb(" + c.r + "," + c.g + "," + c.b + ")";
+    for (const placed of group)
+      layer.shape(scratch, style, placed);
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = c.a / ALPHA_MAX * opacity;
+    ctx.drawImage(scratch.canvas, 0, 0);
+    ctx.restore();
+  }
+}
+
+// One scratch canvas the size of the frame's, cleared for each use.
+let scratchContext = null;
+function scratchFor(ctx) {
+  if (!scratchContext)
+    scratchContext = document.createElement("canvas").getContext("2d");
+  const canvas = scratchContext.canvas;
+  if (canvas.width !== ctx.canvas.width || canvas.height !== ctx.canvas.height) {
+    canvas.width = ctx.canvas.width;
+    canvas.height = ctx.canvas.height;
+  }
+  scratchContext.setTransform(1, 0, 0, 1, 0, 0);
+  scratchContext.clearRect(0, 0, canvas.width, canvas.height);
+  return scratchContext;
 }
 
 // The fill: primary colour over its share of the run (karaoke), the rest
@@ -137,10 +205,10 @@ function drawEntry(ctx, frame, rebuilt, t) {
   }
   const block = placeBlock(style, frame, positionAt(line, t), width, height);
   const placedPieces = placePieces(style, block, boxes, width, t);
-  for (const pass of [shadowPass, outlinePass, fillPass]) {
-    for (const placed of placedPieces)
-      pass(ctx, style, placed, opacity);
-  }
+  drawLayer(ctx, style, placedPieces, SHADOW_LAYER, opacity);
+  drawLayer(ctx, style, placedPieces, OUTLINE_LAYER, opacity);
+  for (const placed of placedPieces)
+    fillPass(ctx, style, placed, opacity);
 }
 
 // Where every piece goes, with its share of its run's karaoke sweep.
