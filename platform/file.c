@@ -21,6 +21,10 @@
  * wants one entry there, not the next 64 KiB. */
 enum { READ_CHUNK = 64 * 1024, READ_CHUNK_AFTER_SEEK = 4 * 1024, MIN_LINE_CAPACITY = 2 };
 
+/* Cache lines a seek into a mapped file starts loading: most entries' first
+ * line fits in two. */
+enum { PREFETCH_LINES = 2, PREFETCH_STRIDE = 64 };
+
 typedef struct zn_file {
     FILE *fp;           /* the file read in chunks; null when mapped or in memory */
     unsigned char *buf; /* the chunk read, the mapping, or the whole memory file */
@@ -205,6 +209,19 @@ ZNstatus ZNReadLineFile(ZNfile file, char *buffer, uint32_t capacity)
     return ZN_OK;
 }
 
+/* After a far seek into a mapped file the line there is likely out of the
+ * caches: start loading its first bytes now, so that the wait overlaps with
+ * whatever the caller does before it reads. */
+static void prefetch_line(const zn_file *f)
+{
+#if defined(__GNUC__)
+    for (size_t at = f->pos, n = 0; n < PREFETCH_LINES && at < f->len; n++, at += PREFETCH_STRIDE)
+        __builtin_prefetch(f->buf + at);
+#else
+    (void)f;
+#endif
+}
+
 ZNstatus ZNSeekFile(ZNfile file, uint64_t offset, uint32_t origin)
 {
     zn_file *f = (zn_file *)file;
@@ -220,6 +237,8 @@ ZNstatus ZNSeekFile(ZNfile file, uint64_t offset, uint32_t origin)
         f->origin = inside ? 0 : offset;
         f->len = inside ? f->mapped : 0;
         f->pos = inside ? (size_t)offset : 0;
+        if (inside)
+            prefetch_line(f);
         return ZN_OK;
     }
     if (offset >= f->origin && offset - f->origin <= f->len) {
