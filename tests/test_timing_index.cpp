@@ -153,6 +153,12 @@ TEST_F(TimingIndex, SubStationDialogueLines)
     ScriptIndex same_column(TEXTSUBS_FORMAT_ASS, "Dialogue: 0,0:00:01.00,x\n", 1, 1);
     ASSERT_EQ(same_column.build(), ZN_OK);
     EXPECT_EQ(entries_of(same_column.get()), (std::vector<Entry>{{1000, 1000, 0}}));
+
+    // Fields that overlap: both are cut before either is read, so each loses
+    // digits to the other's cuts.
+    ScriptIndex overlapping(TEXTSUBS_FORMAT_ASS, "Dialogue: 0,1:2,3:04:05.06,x\n", 1, 2);
+    ASSERT_EQ(overlapping.build(), ZN_OK);
+    EXPECT_EQ(entries_of(overlapping.get()), (std::vector<Entry>{{3720000, 60, 0}}));
 }
 
 TEST_F(TimingIndex, SubStationWithoutStartOrEndColumnFailsAtTheFirstLine)
@@ -241,6 +247,41 @@ TEST(IndexSort, GivesTheStableOrderForEveryShapeAndSize)
             }
         }
     }
+}
+
+// The inline reader of clock fields must give exactly what the platform's
+// conversion gives on any field a timing line can hold: every field of up to
+// two bytes of any value, and every field of three and four bytes drawn from
+// digits, blanks, signs, separators and high bytes. Stale digits after the
+// terminator and a field filling the whole width without one are included.
+TEST(ClockNumber, ReadsEveryShortFieldLikeTheSaturatingConversion)
+{
+    auto check = [](const std::string &field) {
+        std::string text = field + '\0' + "987654321";
+        uint32_t expected = 0;
+        (void)ZNasciiToUInt32(text.c_str(), &expected);
+        ASSERT_EQ(textsubs::clock_number(text.c_str()), expected) << testing::PrintToString(field);
+    };
+    std::string field;
+    check(field);
+    for (int a = 1; a < 256; a++) {
+        check(std::string(1, char(a)));
+        for (int b = 1; b < 256; b++)
+            check(std::string{char(a), char(b)});
+    }
+    const char alphabet[] = "0159 \t+-.:,x\x80\xff";
+    const size_t n = sizeof alphabet - 1;
+    for (size_t a = 0; a < n; a++)
+        for (size_t b = 0; b < n; b++)
+            for (size_t c = 0; c < n; c++) {
+                check({alphabet[a], alphabet[b], alphabet[c]});
+                for (size_t d = 0; d < n; d++)
+                    check({alphabet[a], alphabet[b], alphabet[c], alphabet[d]});
+            }
+
+    // The widest field, and a longer run of digits read only to the width.
+    EXPECT_EQ(textsubs::clock_number("9999"), 9999u);
+    EXPECT_EQ(textsubs::clock_number("99999999999"), 9999u) << "the conversion would saturate; the width stops first";
 }
 
 TEST_F(TimingIndex, ByteOrderMarkAtTheStartIsNotPartOfTheFirstLine)

@@ -15,7 +15,7 @@ uint32_t frame_ms(uint32_t frame, uint32_t num, uint32_t den)
 
 } // namespace
 
-timing_result microdvd_timing_line(textsubs_context *h, char *line, uint32_t, timing_need need, timing_match *m)
+timing_result microdvd_timing_line(textsubs_context *h, char *line, timing_need need, timing_match *m)
 {
     const uint32_t num = h->rate_forced == 1 ? h->forced_rate_num : h->frame_rate_num;
     const uint32_t den = h->rate_forced == 1 ? h->forced_rate_den : h->frame_rate_den;

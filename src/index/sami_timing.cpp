@@ -11,10 +11,10 @@ namespace {
 constexpr uint32_t SAMI_MIN_LENGTH = 17; // "<SYNC Start=0><P>"
 }
 
-timing_result sami_timing_line(textsubs_context *, char *line, uint32_t len, timing_need need, timing_match *m)
+timing_result sami_timing_line(textsubs_context *, char *line, timing_need need, timing_match *m)
 {
     char *sync = nullptr, *close = nullptr;
-    if (len < SAMI_MIN_LENGTH || ZNFindAsciiStringCaseInsensitively(line, SAMI_SYNC_TAG, &sync) < 0 ||
+    if (ZNasciiLength(line) < SAMI_MIN_LENGTH || ZNFindAsciiStringCaseInsensitively(line, SAMI_SYNC_TAG, &sync) < 0 ||
         !ZNFindAsciiCharacter(line, '>', &close))
         return timing_result::skip;
     if (need == timing_need::match_only)

@@ -28,9 +28,9 @@ uint32_t time_ms(const char *line, const clock_fields &f)
 
 } // namespace
 
-timing_result srt_timing_line(textsubs_context *h, char *line, uint32_t len, timing_need need, timing_match *m)
+timing_result srt_timing_line(textsubs_context *h, char *line, timing_need need, timing_match *m)
 {
-    if (len < SRT_TIMING_LENGTH || !ZNNCompareAscii(line + ARROW_OFFSET, ARROW, literal_length(ARROW)))
+    if (ZNasciiLength(line) < SRT_TIMING_LENGTH || !ZNNCompareAscii(line + ARROW_OFFSET, ARROW, literal_length(ARROW)))
         return timing_result::skip;
     if (need == timing_need::times) {
         for (uint32_t offset : SEPARATOR_OFFSETS)

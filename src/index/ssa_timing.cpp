@@ -65,7 +65,7 @@ void cut_clock_field(char *field)
 // A script without a Start or without an End column fails the whole scan,
 // and so the open, at the first line read, whatever that line holds; a file
 // without lines opens with an empty index.
-timing_result ssa_timing_line(textsubs_context *h, char *line, uint32_t, timing_need need, timing_match *m)
+timing_result ssa_timing_line(textsubs_context *h, char *line, timing_need need, timing_match *m)
 {
     const int32_t start_col = h->event_columns[EVENT_START];
     const int32_t end_col = h->event_columns[EVENT_END];

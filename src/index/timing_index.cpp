@@ -55,7 +55,7 @@ ZNstatus scan_timing_index(textsubs_context *h, const entry_format &format, uint
         if (!rule)
             continue;
         timing_match m = {};
-        switch (rule(h, text, ZNasciiLength(text), need, &m)) {
+        switch (rule(h, text, need, &m)) {
         case timing_result::fail:
             return ZN_ERROR;
         case timing_result::skip:

@@ -34,28 +34,38 @@ enum class timing_need {
     times,
 };
 
-// The number at an offset of a timing line whose fields are cut; 0 where
-// none is written.
-inline uint32_t number_at(const char *line, uint32_t offset)
+// Every number field of a timing line is cut after at most this many
+// characters, so its value stays far below where ZNasciiToUInt32 saturates.
+constexpr uint32_t CLOCK_NUMBER_MAX_LENGTH = 4;
+
+// The value ZNasciiToUInt32 reads from a cut number field of at most
+// CLOCK_NUMBER_MAX_LENGTH characters: blanks skipped, then the digits up to
+// the first other byte; 0 where none is written. Read inline because a
+// timing line holds eight of them; never reads past that length.
+inline uint32_t clock_number(const char *field)
 {
+    const char *p = field;
+    const char *const end = field + CLOCK_NUMBER_MAX_LENGTH;
+    while (p < end && (*p == ' ' || *p == '\t'))
+        p++;
     uint32_t value = 0;
-    (void)ZNasciiToUInt32(line + offset, &value);
+    for (; p < end && static_cast<unsigned char>(*p - '0') <= 9; p++)
+        value = value * 10 + static_cast<uint32_t>(*p - '0');
     return value;
 }
 
-// A rule reads and may cut the line in place; len is its length. The
-// times in match are filled in only when need asks for them.
-typedef timing_result (*timing_rule)(textsubs_context *handle, char *line, uint32_t len, timing_need need,
-                                     timing_match *match);
+// The number at an offset of a timing line whose fields are cut.
+inline uint32_t number_at(const char *line, uint32_t offset) { return clock_number(line + offset); }
 
-timing_result srt_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_need need,
-                              timing_match *match);
-timing_result ssa_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_need need,
-                              timing_match *match);
-timing_result microdvd_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_need need,
-                                   timing_match *match);
-timing_result sami_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_need need,
-                               timing_match *match);
+// A rule reads and may cut the line in place, and measures it only if it
+// needs the length. The times in match are filled in only when need asks
+// for them.
+typedef timing_result (*timing_rule)(textsubs_context *handle, char *line, timing_need need, timing_match *match);
+
+timing_result srt_timing_line(textsubs_context *handle, char *line, timing_need need, timing_match *match);
+timing_result ssa_timing_line(textsubs_context *handle, char *line, timing_need need, timing_match *match);
+timing_result microdvd_timing_line(textsubs_context *handle, char *line, timing_need need, timing_match *match);
+timing_result sami_timing_line(textsubs_context *handle, char *line, timing_need need, timing_match *match);
 
 // The text that starts every SAMI entry, searched without regard to case.
 extern const char SAMI_SYNC_TAG[];
