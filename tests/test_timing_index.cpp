@@ -249,18 +249,19 @@ TEST(IndexSort, GivesTheStableOrderForEveryShapeAndSize)
     }
 }
 
-// The inline reader of clock fields must give exactly what the platform's
-// conversion gives on any field a timing line can hold: every field of up to
-// two bytes of any value, and every field of three and four bytes drawn from
-// digits, blanks, signs, separators and high bytes. Stale digits after the
-// terminator and a field filling the whole width without one are included.
+// The inline reader of clock numbers must give exactly what the platform's
+// conversion gives on any field a timing line can hold, at every width that
+// reaches its cut: every field of up to two bytes of any value, and every
+// field of three and four bytes drawn from digits, blanks, signs, separators
+// and high bytes. Stale digits after the terminator are included.
 TEST(ClockNumber, ReadsEveryShortFieldLikeTheSaturatingConversion)
 {
     auto check = [](const std::string &field) {
         std::string text = field + '\0' + "987654321";
         uint32_t expected = 0;
         (void)ZNasciiToUInt32(text.c_str(), &expected);
-        ASSERT_EQ(textsubs::clock_number(text.c_str()), expected) << testing::PrintToString(field);
+        for (uint32_t width = uint32_t(field.size()); width <= textsubs::CLOCK_NUMBER_MAX_LENGTH; width++)
+            ASSERT_EQ(textsubs::clock_number(text.c_str(), width), expected) << testing::PrintToString(field);
     };
     std::string field;
     check(field);
@@ -280,8 +281,55 @@ TEST(ClockNumber, ReadsEveryShortFieldLikeTheSaturatingConversion)
             }
 
     // The widest field, and a longer run of digits read only to the width.
-    EXPECT_EQ(textsubs::clock_number("9999"), 9999u);
-    EXPECT_EQ(textsubs::clock_number("99999999999"), 9999u) << "the conversion would saturate; the width stops first";
+    EXPECT_EQ(textsubs::clock_number("9999", 4), 9999u);
+    EXPECT_EQ(textsubs::clock_number("99999999999", 4), 9999u) << "the conversion would saturate; the width stops";
+    EXPECT_EQ(textsubs::clock_number(" 12", 2), 1u);
+}
+
+// A clock read with its digits-only shortcut must give what the four
+// numbers give through the platform's conversion once the clock is cut, in
+// both layouts and whatever its characters, overlapping cuts included.
+TEST(ClockNumber, ClockTimeIsTheSumOfItsConvertedNumbers)
+{
+    struct layout_case {
+        const char *label;
+        textsubs::clock_layout layout;
+        std::vector<uint32_t> cuts;
+    };
+    const layout_case layouts[] = {
+        {"SubStation H:MM:SS.CC", {{0, 1}, {2, 2}, {5, 2}, {8, 2}, 10}, {1, 4, 7, 10}},
+        {"SubRip HH:MM:SS,mmm", {{0, 2}, {3, 2}, {6, 2}, {9, 3}, 1}, {2, 5, 8, 12}},
+    };
+    const char alphabet[] = "0123456789 \t:.x\xb0";
+    uint32_t seed = 2024;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (const layout_case &c : layouts) {
+        for (int round = 0; round < 20000; round++) {
+            char clock[16];
+            for (char &ch : clock)
+                ch = alphabet[next(sizeof alphabet - 1)];
+            // Mostly digits, as real clocks are, so that both paths run.
+            if (round % 2 == 0)
+                for (char &ch : clock)
+                    ch = char('0' + next(10));
+            for (uint32_t cut : c.cuts)
+                clock[cut] = '\0';
+            if (round % 5 == 0)
+                clock[next(13)] = '\0'; // a cut of an overlapping field
+            const textsubs::clock_number_field fields[] = {c.layout.hours, c.layout.minutes, c.layout.seconds,
+                                                           c.layout.fraction};
+            uint32_t numbers[4];
+            for (int i = 0; i < 4; i++)
+                (void)ZNasciiToUInt32(clock + fields[i].offset, &numbers[i]);
+            const uint32_t expected = numbers[0] * 3600000u + numbers[1] * 60000u + numbers[2] * 1000u +
+                                      numbers[3] * c.layout.fraction_ms;
+            ASSERT_EQ(textsubs::clock_ms(clock, c.layout), expected)
+                << c.label << " " << testing::PrintToString(std::string(clock, sizeof clock));
+        }
+    }
 }
 
 TEST_F(TimingIndex, ByteOrderMarkAtTheStartIsNotPartOfTheFirstLine)

@@ -14,17 +14,9 @@ const char ARROW[] = "-->";
 // Offsets of the separators that are cut, and of the numbers they end.
 const uint32_t SEPARATOR_OFFSETS[] = {2, 5, 8, 12, 19, 22, 25, 29};
 
-struct clock_fields {
-    uint32_t hours, minutes, seconds, millis;
-};
-const clock_fields START_FIELDS = {0, 3, 6, 9};
-const clock_fields END_FIELDS = {17, 20, 23, 26};
-
-uint32_t time_ms(const char *line, const clock_fields &f)
-{
-    return number_at(line, f.hours) * 3600000u + number_at(line, f.minutes) * 60000u +
-           number_at(line, f.seconds) * 1000u + number_at(line, f.millis);
-}
+// Offsets of the two clocks; each is laid out the same way.
+constexpr uint32_t START_CLOCK = 0, END_CLOCK = 17;
+constexpr clock_layout CLOCK = {{0, 2}, {3, 2}, {6, 2}, {9, 3}, 1};
 
 } // namespace
 
@@ -35,8 +27,8 @@ timing_result srt_timing_line(textsubs_context *h, char *line, timing_need need,
     if (need == timing_need::times) {
         for (uint32_t offset : SEPARATOR_OFFSETS)
             line[offset] = '\0';
-        m->start_ms = time_ms(line, START_FIELDS);
-        m->end_ms = time_ms(line, END_FIELDS);
+        m->start_ms = clock_ms(line + START_CLOCK, CLOCK);
+        m->end_ms = clock_ms(line + END_CLOCK, CLOCK);
     }
     // The entry's text begins right after its timing line. A failed query
     // skips the line, so it is asked in both passes.

@@ -10,49 +10,56 @@ namespace textsubs {
 
 namespace {
 
-constexpr uint32_t CLOCK_FIELD_LENGTH = 11; // "0:00:00.00" and one more character
+constexpr int32_t CLOCK_FIELD_LENGTH = 11; // "0:00:00.00" and one more character
 
 // Offsets in a field of the separators that are cut, and of the numbers.
 const uint32_t CLOCK_SEPARATORS[] = {1, 4, 7, 10};
-constexpr uint32_t HOURS = 0, MINUTES = 2, SECONDS = 5, CENTISECONDS = 8;
+constexpr clock_layout CLOCK = {{0, 1}, {2, 2}, {5, 2}, {8, 2}, 10};
 
-uint32_t clock_ms(const char *field)
+constexpr char COLUMN_SEPARATOR = ',';
+
+// Whether the line begins with the event prefix; compared inline, as every
+// line of the script is tested. The terminator differs from every byte of
+// the prefix, so the loop stops at it.
+bool starts_with_dialogue(const char *line)
 {
-    return number_at(field, HOURS) * 3600000u + number_at(field, MINUTES) * 60000u +
-           number_at(field, SECONDS) * 1000u + number_at(field, CENTISECONDS) * 10u;
+    for (uint32_t i = 0; i < DIALOGUE_PREFIX_LENGTH; i++) {
+        if (line[i] != DIALOGUE_PREFIX[i])
+            return false;
+    }
+    return true;
 }
 
-// Finds where the fields of both columns begin by counting commas; false
-// when the line ends before both are known.
-bool locate_fields(char *line, int32_t start_col, int32_t end_col, char **start, char **end)
+constexpr bool holds_no_comma(const char *text)
+{
+    return *text == '\0' || (*text != COLUMN_SEPARATOR && holds_no_comma(text + 1));
+}
+static_assert(holds_no_comma(DIALOGUE_PREFIX), "the comma walk begins after the prefix");
+
+// Finds where the fields of both columns begin by counting commas from the
+// line's start, in one walk that ends at the later of the two; false when
+// the line ends before both are known. The prefix holds no comma, so the
+// walk may begin after it.
+bool locate_fields(char *from, const char *line_end, int32_t start_col, int32_t end_col, char **start, char **end)
 {
     *start = *end = nullptr;
     int32_t commas = 0;
-    char *cursor = line;
-    while (!*start || !*end) {
-        char *comma = nullptr;
-        if (!ZNFindAsciiCharacter(cursor, ',', &comma))
-            return false;
-        cursor = comma + 1;
+    for (char *c = from; c < line_end; c++) {
+        if (*c != COLUMN_SEPARATOR)
+            continue;
         commas++;
         if (commas == start_col)
-            *start = cursor;
+            *start = c + 1;
         if (commas == end_col)
-            *end = cursor;
+            *end = c + 1;
+        if (*start && *end)
+            return true;
     }
-    return true;
+    return false;
 }
 
-// Whether the text holds at least length characters before its terminator;
-// reads at most length bytes.
-bool holds_at_least(const char *text, uint32_t length)
-{
-    for (uint32_t i = 0; i < length; i++) {
-        if (text[i] == '\0')
-            return false;
-    }
-    return true;
-}
+// Whether a field holds a whole clock before the line ends.
+bool holds_clock(const char *field, const char *line_end) { return line_end - field >= CLOCK_FIELD_LENGTH; }
 
 void cut_clock_field(char *field)
 {
@@ -71,20 +78,21 @@ timing_result ssa_timing_line(textsubs_context *h, char *line, timing_need need,
     const int32_t end_col = h->event_columns[EVENT_END];
     if (start_col == COLUMN_ABSENT || end_col == COLUMN_ABSENT)
         return timing_result::fail;
-    if (!ZNNCompareAscii(line, DIALOGUE_PREFIX, DIALOGUE_PREFIX_LENGTH))
+    if (!starts_with_dialogue(line))
         return timing_result::skip;
+    const char *const line_end = line + ZNasciiLength(line);
     char *start = nullptr, *end = nullptr;
-    if (!locate_fields(line, start_col, end_col, &start, &end))
+    if (!locate_fields(line + DIALOGUE_PREFIX_LENGTH, line_end, start_col, end_col, &start, &end))
         return timing_result::skip;
     // Both fields are measured, then both cut, before either is converted.
-    if (!holds_at_least(start, CLOCK_FIELD_LENGTH) || !holds_at_least(end, CLOCK_FIELD_LENGTH))
+    if (!holds_clock(start, line_end) || !holds_clock(end, line_end))
         return timing_result::skip;
     if (need == timing_need::match_only)
         return timing_result::entry;
     cut_clock_field(start);
     cut_clock_field(end);
-    m->start_ms = clock_ms(start);
-    m->end_ms = clock_ms(end);
+    m->start_ms = clock_ms(start, CLOCK);
+    m->end_ms = clock_ms(end, CLOCK);
     const uint32_t timer = h->header.timer;
     if (timer != 0) {
         m->start_ms = m->start_ms * 100u / timer;
