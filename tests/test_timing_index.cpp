@@ -154,11 +154,65 @@ TEST_F(TimingIndex, SubStationDialogueLines)
     ASSERT_EQ(same_column.build(), ZN_OK);
     EXPECT_EQ(entries_of(same_column.get()), (std::vector<Entry>{{1000, 1000, 0}}));
 
+    // The largest clock at timer 100 and at 99 (scaled in 32 bits).
+    ScriptIndex largest(TEXTSUBS_FORMAT_ASS, "Dialogue: 0,9:99:99.99,0:00:00.01,x\n", 1, 2, 100);
+    ASSERT_EQ(largest.build(), ZN_OK);
+    EXPECT_EQ(entries_of(largest.get()), (std::vector<Entry>{{38439990, 10, 0}}));
+    ScriptIndex slower(TEXTSUBS_FORMAT_ASS, "Dialogue: 0,9:99:99.99,0:00:00.01,x\n", 1, 2, 99);
+    ASSERT_EQ(slower.build(), ZN_OK);
+    EXPECT_EQ(entries_of(slower.get()), (std::vector<Entry>{{uint32_t(38439990u * 100u) / 99u, 10, 0}}));
+
     // Fields that overlap: both are cut before either is read, so each loses
     // digits to the other's cuts.
     ScriptIndex overlapping(TEXTSUBS_FORMAT_ASS, "Dialogue: 0,1:2,3:04:05.06,x\n", 1, 2);
     ASSERT_EQ(overlapping.build(), ZN_OK);
     EXPECT_EQ(entries_of(overlapping.get()), (std::vector<Entry>{{3720000, 60, 0}}));
+}
+
+// The commas are counted eight bytes at a time: the fields are found
+// wherever their commas fall in a word, next to bytes one bit away from a
+// comma, for columns in either order and far apart; and a field is read up to
+// the line's last byte.
+TEST_F(TimingIndex, SubStationFieldsAreFoundWhereverTheirCommasFall)
+{
+    struct column_case {
+        int32_t start_col, end_col;
+    };
+    const column_case columns[] = {{1, 2}, {2, 1}, {3, 9}, {9, 4}, {5, 5}};
+    for (const column_case &c : columns) {
+        // Every alignment of every comma in a word, within the scan's line.
+        for (uint32_t pad = 0; pad < 8; pad++) {
+            // Fields 0..9: a clock, or pad and up to two more filler bytes.
+            std::string line = "Dialogue:";
+            for (int32_t col = 0; col < 10; col++) {
+                if (col > 0)
+                    line += ",";
+                if (col == c.start_col)
+                    line += "0:00:01.00";
+                else if (col == c.end_col)
+                    line += "0:00:02.50";
+                else
+                    line += std::string(pad + uint32_t(col) % 3, "x-\xac+"[col % 4]);
+            }
+            line += ",text";
+            const uint32_t end = c.start_col == c.end_col ? 1000 : 2500; // one field read twice
+            ScriptIndex idx(TEXTSUBS_FORMAT_ASS, line + "\n", c.start_col, c.end_col);
+            ASSERT_EQ(idx.build(), ZN_OK) << line;
+            EXPECT_EQ(entries_of(idx.get()), (std::vector<Entry>{{1000, end, 0}})) << line;
+            // The same line cut just after the later clock is still an entry;
+            // one byte shorter it is not.
+            const size_t later = line.find(c.start_col >= c.end_col ? "0:00:01.00" : "0:00:02.50");
+            const std::string whole = line.substr(0, later + 11);
+            if (later + 11 > line.size())
+                continue;
+            ScriptIndex cut(TEXTSUBS_FORMAT_ASS, whole + "\n", c.start_col, c.end_col);
+            ASSERT_EQ(cut.build(), ZN_OK);
+            EXPECT_EQ(cut->index_count, 1u) << whole;
+            ScriptIndex shorter(TEXTSUBS_FORMAT_ASS, whole.substr(0, whole.size() - 1) + "\n", c.start_col, c.end_col);
+            ASSERT_EQ(shorter.build(), ZN_OK);
+            EXPECT_EQ(shorter->index_count, 0u) << whole;
+        }
+    }
 }
 
 TEST_F(TimingIndex, SubStationWithoutStartOrEndColumnFailsAtTheFirstLine)
