@@ -87,6 +87,8 @@ TEST_F(TimingIndex, EntriesOfSubRipMicroDvdAndSamiFiles)
         {"srt any separators", TEXTSUBS_FORMAT_SRT, "00x00x01.500 --> 00y00y04;000\n", {{1500, 4000, 30}}},
         {"srt one-digit hour", TEXTSUBS_FORMAT_SRT, "0:00:01,500 --> 0:00:04,000\nHi\n", {}},
         {"srt arrow elsewhere", TEXTSUBS_FORMAT_SRT, "00:00:01,500 -> 00:00:04,000 x\n", {}},
+        {"srt short lines where a longer one had its arrow", TEXTSUBS_FORMAT_SRT,
+         "00:00:01,000 --> 00:00:02,000\n00:00:03,000 -->\n1\n00:00:05,000 --> 00:00:06,00\n", {{1000, 2000, 30}}},
         {"srt file order kept", TEXTSUBS_FORMAT_SRT,
          "00:00:05,000 --> 00:00:06,000\na\n\n00:00:01,000 --> 00:00:02,000\nb\n", {{5000, 6000, 30}, {1000, 2000, 63}}},
         {"microdvd", TEXTSUBS_FORMAT_MICRODVD, "{25}{50}Hi\n{75}{100}Yo|there\n", {{1000, 2000, 0}, {3000, 4000, 11}}},

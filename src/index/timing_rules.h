@@ -3,6 +3,7 @@
 #ifndef TEXTSUBS_INDEX_TIMING_RULES_H
 #define TEXTSUBS_INDEX_TIMING_RULES_H
 
+#include "index/byte_order_mark.h"
 #include "textsubs.h"
 #include "zn_platform.h"
 
@@ -10,6 +11,13 @@ namespace textsubs {
 
 // Every timing scan line goes into a buffer of this size.
 constexpr uint32_t TIMING_LINE_CAPACITY = 128;
+
+// Every byte of that buffer is initialised before the first line is read,
+// and a line begins at most a byte-order mark after its start, so a rule
+// may read this many bytes of any line before it knows the line's length.
+// The bytes after a short line's terminator are left from earlier lines: a
+// rule reading them must reach the same decision whatever they hold.
+constexpr uint32_t TIMING_LINE_PEEK = TIMING_LINE_CAPACITY - UTF8_BOM_LENGTH;
 
 constexpr uint32_t SAMI_NO_END = 0xFFFFFFFFu;
 
