@@ -94,6 +94,8 @@ TEST_F(TimingIndex, EntriesOfSubRipMicroDvdAndSamiFiles)
         {"microdvd", TEXTSUBS_FORMAT_MICRODVD, "{25}{50}Hi\n{75}{100}Yo|there\n", {{1000, 2000, 0}, {3000, 4000, 11}}},
         {"microdvd any middle char and empty end", TEXTSUBS_FORMAT_MICRODVD, "{25}x50}a\n{1}{}b\n",
          {{1000, 2000, 0}, {40, 0, 10}}},
+        {"microdvd second close right after the first", TEXTSUBS_FORMAT_MICRODVD, "{25}}50x\n{4294967296}{99999999999}y\n",
+         {{1000, 2000, 0}, {uint32_t(uint64_t(UINT32_MAX) * 1000 / 25), uint32_t(uint64_t(UINT32_MAX) * 1000 / 25), 9}}},
         {"microdvd malformed", TEXTSUBS_FORMAT_MICRODVD, "{1}x\nx{1}{2}\n\n{3}\n", {}},
         {"sami", TEXTSUBS_FORMAT_SAMI, "<SAMI>\n<SYNC Start=1000>\n<p>Hi\n<sync start=2000><P>x\n",
          {{1000, NO_END, 7}, {2000, NO_END, 31}}},
@@ -340,6 +342,33 @@ TEST(ClockNumber, ReadsEveryShortFieldLikeTheSaturatingConversion)
     EXPECT_EQ(textsubs::clock_number("9999", 4), 9999u);
     EXPECT_EQ(textsubs::clock_number("99999999999", 4), 9999u) << "the conversion would saturate; the width stops";
     EXPECT_EQ(textsubs::clock_number(" 12", 2), 1u);
+}
+
+// Frame numbers are read inline when they are short runs of digits; every
+// other field must still read as the platform's conversion reads it:
+// blanks, junk, empty fields, and runs long enough to saturate.
+TEST(DecimalField, ReadsEveryFieldLikeTheSaturatingConversion)
+{
+    auto check = [](const std::string &field) {
+        const std::string text = field + '\0' + "123";
+        uint32_t expected = 0;
+        (void)ZNasciiToUInt32(text.c_str(), &expected);
+        ASSERT_EQ(textsubs::decimal_field(text.c_str(), text.c_str() + field.size()), expected)
+            << testing::PrintToString(field);
+    };
+    const char alphabet[] = "0159 \t+-x\xff";
+    const size_t n = sizeof alphabet - 1;
+    check("");
+    for (size_t a = 0; a < n; a++)
+        for (size_t b = 0; b < n; b++)
+            for (size_t c = 0; c < n; c++) {
+                check({alphabet[a]});
+                check({alphabet[a], alphabet[b]});
+                check({alphabet[a], alphabet[b], alphabet[c]});
+            }
+    for (const char *digits : {"999999999", "1000000000", "4294967295", "4294967296", "99999999999",
+                               "0000000000042", "12345678x", "123456789x", " 123456789"})
+        check(digits);
 }
 
 // A clock read with its digits-only shortcut must give what the four
