@@ -97,6 +97,25 @@ TEST(PlatformText, CopiesComparesAndSearches)
     EXPECT_FALSE(ZNFindAsciiCharacter("abc", '\0', &found));
 }
 
+// Only ASCII letters fold: bytes 0x20 apart that are no letters differ, and
+// the comparison ends at a terminator both texts share.
+TEST(PlatformText, CaseInsensitiveCompareFoldsLettersOnly)
+{
+    struct compare_case {
+        const char *a, *b;
+        uint32_t n;
+        bool equal;
+    };
+    const compare_case cases[] = {
+        {"SYNC", "sync", 4, true},     {"SyNc", "sYnC", 4, true},   {"ab", "ab", 9, true},
+        {"ab", "abc", 9, false},       {"abc", "ab", 9, false},     {"abX", "abY", 2, true},
+        {"@[\\]^", "`{|}~", 1, false}, {"[", "{", 1, false},       {"\xC1", "\xE1", 1, false},
+        {"", "", 1, true},             {"Z", "z", 1, true},         {"A", "a", 0, true},
+    };
+    for (const compare_case &c : cases)
+        EXPECT_EQ(ZNNCompareAsciiCaseInsensitively(c.a, c.b, c.n) != 0, c.equal) << c.a << " / " << c.b;
+}
+
 TEST(PlatformText, CaseInsensitiveSearchFindsTheFirstMatchInEitherCase)
 {
     struct search_case {

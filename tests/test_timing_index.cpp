@@ -99,6 +99,8 @@ TEST_F(TimingIndex, EntriesOfSubRipMicroDvdAndSamiFiles)
         {"microdvd malformed", TEXTSUBS_FORMAT_MICRODVD, "{1}x\nx{1}{2}\n\n{3}\n", {}},
         {"sami", TEXTSUBS_FORMAT_SAMI, "<SAMI>\n<SYNC Start=1000>\n<p>Hi\n<sync start=2000><P>x\n",
          {{1000, NO_END, 7}, {2000, NO_END, 31}}},
+        {"sami first > before the tag", TEXTSUBS_FORMAT_SAMI, "<P><SYNC Start=1234\n<x><SYNC Start= 77x\n",
+         {{1234, NO_END, 0}, {77, NO_END, 20}}},
         {"sami short and attributes", TEXTSUBS_FORMAT_SAMI, "<SYNC Start=1>\n<P><SYNC Start=500 End=9>\n",
          {{500, NO_END, 15}}},
     };

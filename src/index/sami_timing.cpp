@@ -20,9 +20,10 @@ timing_result sami_timing_line(textsubs_context *, char *line, timing_need need,
     if (need == timing_need::match_only)
         return timing_result::entry;
     *close = '\0';
-    uint32_t start = 0;
-    (void)ZNasciiToUInt32(sync + literal_length(SAMI_SYNC_TAG), &start);
-    m->start_ms = start;
+    // The first ">" of the line may stand before the tag; the number then
+    // runs on to whatever ends it.
+    char *const number = sync + literal_length(SAMI_SYNC_TAG);
+    m->start_ms = decimal_field(number, close >= number ? close : number);
     m->end_ms = SAMI_NO_END;
     return timing_result::entry;
 }
