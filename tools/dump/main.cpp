@@ -28,6 +28,14 @@ void fail(const std::string &path, const std::string &problem)
     std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, path.c_str(), problem.c_str());
 }
 
+// A file that gives no entries of its own: the report is told why too.
+bool unreadable(dump::report &report, const std::string &path, const std::string &problem)
+{
+    fail(path, problem);
+    report.file_failed(path, problem);
+    return false;
+}
+
 // Why the input gave no entry, from its bytes.
 std::string explain(dump::input &in, ZNstatus open_status)
 {
@@ -82,10 +90,8 @@ bool dump_input(dump::report &report, const dump::options &opts, dump::input &in
 {
     textsubs::File file;
     std::string problem;
-    if (dump::open_input(in, file, problem) != ZN_OK) {
-        fail(in.path, problem);
-        return false;
-    }
+    if (dump::open_input(in, file, problem) != ZN_OK)
+        return unreadable(report, in.path, problem);
     dump::frame_rate rate = dump::FALLBACK_RATE;
     dump::rate_origin origin = dump::rate_origin::fallback;
     if (opts.has_rate) {
@@ -97,19 +103,16 @@ bool dump_input(dump::report &report, const dump::options &opts, dump::input &in
     const textsubs_profile profile = {in.format, 0, rate.num, rate.den};
     textsubs::Subtitles subs;
     const ZNstatus status = subs.open(file.get(), profile);
-    if (status != ZN_OK) {
-        fail(in.path, std::string("the library cannot open it as ") + dump::format_name(in.format) + " (" +
-                          dump::status_name(status) + "): " + explain(in, status));
-        return false;
-    }
+    if (status != ZN_OK)
+        return unreadable(report, in.path,
+                          std::string("the library cannot open it as ") + dump::format_name(in.format) + " (" +
+                              dump::status_name(status) + "): " + explain(in, status));
     report.file({in.path, in.format, rate, origin, subs});
     bool fine = true;
     if (subs.entry_count() == 0) {
         const bool empty = in.load() && in.bytes.size() == 0;
-        if (!empty) {
-            fail(in.path, "no entry: " + explain(in, status));
-            fine = false;
-        }
+        if (!empty)
+            fine = unreadable(report, in.path, "no entry: " + explain(in, status));
     } else if (in.load()) {
         const std::string warning = textsubs_diagnose::warn_skipped(in.bytes.data(), in.bytes.size(), in.format);
         if (!warning.empty())
@@ -153,12 +156,16 @@ int main(int argc, char **argv)
         return EXIT_USAGE;
     }
 
-    std::unique_ptr<dump::report> report = opts.json ? dump::make_json_report(stdout) : dump::make_text_report(stdout);
+    std::unique_ptr<dump::report> report = opts.html   ? dump::make_html_report(stdout, opts.output_dir)
+                                           : opts.json ? dump::make_json_report(stdout)
+                                                       : dump::make_text_report(stdout);
     int exit_code = 0;
     for (dump::input &in : inputs) {
         if (!dump_input(*report, opts, in))
             exit_code = EXIT_FILE_FAILED;
         std::fflush(stdout);
     }
+    if (!report->all_written())
+        exit_code = EXIT_FILE_FAILED;
     return exit_code;
 }

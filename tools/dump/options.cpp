@@ -29,7 +29,7 @@ bool parse_unsigned(const std::string &text, size_t begin, size_t end, uint64_t 
     return true;
 }
 
-enum class option_id { json, raw, format, fps, at, seek, help, version };
+enum class option_id { json, html, output_dir, raw, format, fps, at, seek, help, version };
 
 struct option_rule {
     const char *name;
@@ -41,6 +41,7 @@ constexpr option_rule OPTION_RULES[] = {
     {"--json", option_id::json, false},  {"--raw", option_id::raw, false}, {"--format", option_id::format, true},
     {"--fps", option_id::fps, true},     {"--at", option_id::at, true},    {"--seek", option_id::seek, true},
     {"--help", option_id::help, false},  {"-h", option_id::help, false},   {"--version", option_id::version, false},
+    {"--html", option_id::html, false},  {"-o", option_id::output_dir, true},
 };
 
 const option_rule *find_option(const std::string &name)
@@ -58,6 +59,12 @@ bool apply(const option_rule &rule, const std::string &value, options &opts, std
     switch (rule.id) {
     case option_id::json:
         opts.json = true;
+        return true;
+    case option_id::html:
+        opts.html = true;
+        return true;
+    case option_id::output_dir:
+        opts.output_dir = value;
         return true;
     case option_id::raw:
         opts.raw = true;
@@ -87,6 +94,19 @@ bool apply(const option_rule &rule, const std::string &value, options &opts, std
         return true;
     }
     return false;
+}
+
+// The pages of --html: rendered lines only, one file on the output or each
+// in the directory of -o.
+bool check_html(const options &opts, std::string &error)
+{
+    if (opts.html && (opts.json || opts.raw))
+        error = std::string("--html cannot be combined with ") + (opts.json ? "--json" : "--raw");
+    else if (!opts.html && !opts.output_dir.empty())
+        error = "-o names the directory for --html pages";
+    else if (opts.html && opts.files.size() > 1 && opts.output_dir.empty())
+        error = "--html with several files needs -o DIR";
+    return error.empty();
 }
 
 } // namespace
@@ -171,6 +191,8 @@ parse_result parse_options(int argc, char **argv, options &opts, std::string &er
         error = "--at and --seek ask different questions; give one";
         return parse_result::usage_error;
     }
+    if (result == parse_result::run && !check_html(opts, error))
+        return parse_result::usage_error;
     return result;
 }
 
@@ -182,6 +204,8 @@ void print_usage(std::FILE *out)
                "FILE - reads standard input.\n"
                "\n"
                "  --json             JSON Lines: one object for each file, then one for each entry\n"
+               "  --html             a self-contained HTML page that plays the rendered lines\n"
+               "  -o DIR             with --html: one page per file in DIR, as NAME.html\n"
                "  --format FORMAT    srt, ssa, ass, microdvd or sami (default: from the file name's\n"
                "                     extension .srt .ssa .ass .sub .smi .sami, else from the content)\n"
                "  --fps RATE         MicroDVD frame rate: 25, 24000/1001 or 23.976 (default: the\n"

@@ -17,6 +17,8 @@ struct frame_rate {
 
 struct options {
     bool json = false;
+    bool html = false;
+    std::string output_dir; // -o, for --html pages
     bool raw = false;
     bool has_format = false;
     uint32_t format = 0;

@@ -33,10 +33,17 @@ class report {
     virtual void entry(const entry_info &info) = 0;
     // After the entries; with --at, no_entry tells that the index is empty.
     virtual void end_file(bool no_entry) = 0;
+    // A file the tool could not read, with the reason it prints; before
+    // file() when it could not be opened, else before end_file().
+    virtual void file_failed(const std::string &, const std::string &) {}
+    // False when some output could not be written (the report said why).
+    virtual bool all_written() const { return true; }
 };
 
 std::unique_ptr<report> make_text_report(std::FILE *out);
 std::unique_ptr<report> make_json_report(std::FILE *out);
+// One preview page per file: on out, or with a directory, in it as NAME.html.
+std::unique_ptr<report> make_html_report(std::FILE *out, const std::string &dir);
 
 } // namespace dump
 

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The records the page holds: colours, the full style and run records
+// rebuilt from the references and changes of the JSON form, and the frame.
+
+const DEFAULT_FRAME = { width: 1280, height: 720 };
+const LEGACY_ASPECT = 4 / 3; // a script that gives PlayResY alone
+const ALPHA_MAX = 255;
+
+// "#AARRGGBB", AA the opacity.
+function parseColour(text) {
+  const value = /^#[0-9A-Fa-f]{8}$/.test(text) ? parseInt(text.slice(1), 16) : 0;
+  return { a: (value >>> 24) & 255, r: (value >>> 16) & 255, g: (value >>> 8) & 255, b: value & 255 };
+}
+
+// What a run starts from when no tag changed it, as the library seeds it
+// from the line's style: spacing and the rotations start at 0.
+function runDefaults(style) {
+  return {
+    flags: style.flags, primary_colour: style.primary_colour, secondary_colour: style.secondary_colour,
+    outline_colour: style.outline_colour, back_colour: style.back_colour, font_name: style.font_name,
+    font_size: style.font_size, border: style.outline, shadow: style.shadow, scale_x: style.scale_x,
+    scale_y: style.scale_y, spacing: 0, rotate_x: 0, rotate_y: 0, rotate_z: 0,
+  };
+}
+
+// Rebuilds the full records of one entry from the file's styles and the
+// differences the entry carries.
+function rebuildEntry(file, entry) {
+  const line = entry.line;
+  const index = line.style ? line.style.index : null;
+  const reference = index === null || !file.styles || !file.styles[index] ? file.default_style : file.styles[index];
+  const style = Object.assign({}, reference, line.style_changes || {});
+  const defaults = runDefaults(style);
+  const runs = (entry.runs || []).map(function (run) {
+    const state = Object.assign({}, defaults, run.changes || {});
+    return {
+      text: run.text,
+      state: state,
+      karaoke: run.karaoke || null,
+      transforms: (run.transforms || []).map(function (t) {
+        return { t1: t.t1, t2: t.t2, changes: t.changes || {} };
+      }),
+    };
+  });
+  return { style: style, line: line, runs: runs };
+}
+
+// ---- the frame ---------------------------------------------------------
+
+// The script's PlayResX x PlayResY, else the 16:9 default frame. Without a
+// PlayResY the library renders every line with its default header and
+// style, so a PlayResX alone does not make the frame either.
+function frameOf(file) {
+  const header = file.header;
+  const x = header ? header.play_res_x : 0;
+  const y = header ? header.play_res_y : 0;
+  if (x > 0 && y > 0)
+    return { width: x, height: y, origin: "the script's PlayResX × PlayResY" };
+  if (y > 0)
+    return { width: Math.round(y * LEGACY_ASPECT), height: y, origin: "the script's PlayResY, width at 4:3" };
+  return {
+    width: DEFAULT_FRAME.width, height: DEFAULT_FRAME.height,
+    origin: "the default 16:9 frame (the file gives no PlayResY); the library's default style is drawn at this size",
+  };
+}
