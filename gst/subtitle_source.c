@@ -10,22 +10,26 @@
 #define OUTPUT_SIZE (2 * TEXTSUBS_ENTRY_TEXT_SIZE)
 /* SAMI entries carry this end: they last until the next one starts. */
 #define NO_END_MS 0xFFFFFFFFu
+/* A first line starts after at most a UTF-8 byte order mark. */
+#define FIRST_LINE_MAX_OFFSET 3u
 
 struct TextsubsGstSource {
     ZNfile file;
     textsubs_context *handle;
-    gboolean finished; /* no entry left from the position on */
+    gboolean finished;  /* no entry left from the position on */
+    gboolean rate_line; /* the entry of the first line is the MicroDVD rate */
     textsubs_line line;
     char out[OUTPUT_SIZE];
 };
 
 ZNstatus textsubs_gst_source_open(const guint8 *data, gsize size, const textsubs_profile *profile,
-                                  TextsubsGstSource **source_out)
+                                  gboolean rate_line, TextsubsGstSource **source_out)
 {
     *source_out = NULL;
     if (size > G_MAXUINT32)
         return ZN_BAD_ARGUMENT;
     TextsubsGstSource *source = g_new0(TextsubsGstSource, 1);
+    source->rate_line = rate_line;
     ZNstatus status = ZNOpenMemoryFile(data, (uint32_t)size, &source->file);
     if (status == ZN_OK)
         status = zntextsubs_open(source->file, profile, &source->handle);
@@ -147,11 +151,13 @@ gboolean textsubs_gst_source_next(TextsubsGstSource *source, const TextsubsGstTe
         source->finished = TRUE;
         return FALSE;
     }
-    entry->start_ms = handle->index[handle->index_position].start_ms;
+    const textsubs_index_entry *indexed = &handle->index[handle->index_position];
+    entry->start_ms = indexed->start_ms;
     entry_end(handle, handle->index_position, entry);
     /* The last entry of a file may end with the file and still hold text;
      * an entry that cannot be read goes out without text. */
-    const gboolean has_text = raw.text && raw.text[0];
+    const gboolean is_rate_line = source->rate_line && indexed->file_offset <= FIRST_LINE_MAX_OFFSET;
+    const gboolean has_text = raw.text && raw.text[0] && !is_rate_line;
     if (has_text && (status == ZN_OK || status == ZN_END_OF_DATA))
         entry->text = render(source, &raw, options);
     uint32_t end_ms = 0;

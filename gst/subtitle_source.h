@@ -25,10 +25,11 @@ typedef struct {
     gchar *text;      /* valid UTF-8, NULL for an entry with no text; free with g_free */
 } TextsubsGstEntry;
 
-/* Opens size bytes of data (copied) with the profile. On failure *source_out
- * is NULL and the status is the library's (or the platform's). */
+/* Opens size bytes of data (copied) with the profile. rate_line: the file's
+ * first line is a MicroDVD rate line, which is no subtitle. On failure
+ * *source_out is NULL and the status is the library's (or the platform's). */
 ZNstatus textsubs_gst_source_open(const guint8 *data, gsize size, const textsubs_profile *profile,
-                                  TextsubsGstSource **source_out);
+                                  gboolean rate_line, TextsubsGstSource **source_out);
 void textsubs_gst_source_free(TextsubsGstSource *source);
 
 guint32 textsubs_gst_source_entry_count(const TextsubsGstSource *source);

@@ -154,23 +154,28 @@ static guint32 chosen_format(TextsubsParse *self)
 }
 
 /* The MicroDVD rate: the property, else the file's rate line, else the
- * caps, else 25/1. */
-static void chosen_rate(TextsubsParse *self, textsubs_profile *profile)
+ * caps, else 25/1. TRUE when the file has a rate line. */
+static gboolean chosen_rate(TextsubsParse *self, textsubs_profile *profile)
 {
     GST_OBJECT_LOCK(self);
     const gint fps_n = self->fps_n, fps_d = self->fps_d;
     GST_OBJECT_UNLOCK(self);
+    guint32 hint_num = 0, hint_den = 0;
+    const gboolean rate_line = profile->format == TEXTSUBS_FORMAT_MICRODVD &&
+                               textsubs_gst_rate_hint(self->data->data, self->data->len, &hint_num, &hint_den);
     profile->frame_rate_num = FALLBACK_RATE_NUM;
     profile->frame_rate_den = FALLBACK_RATE_DEN;
     if (fps_n > 0 && fps_d > 0) {
         profile->frame_rate_num = (guint32)fps_n;
         profile->frame_rate_den = (guint32)fps_d;
-    } else if (textsubs_gst_rate_hint(self->data->data, self->data->len, &profile->frame_rate_num,
-                                      &profile->frame_rate_den)) {
+    } else if (rate_line) {
+        profile->frame_rate_num = hint_num;
+        profile->frame_rate_den = hint_den;
     } else if (self->caps_fps_n > 0 && self->caps_fps_d > 0) {
         profile->frame_rate_num = (guint32)self->caps_fps_n;
         profile->frame_rate_den = (guint32)self->caps_fps_d;
     }
+    return rate_line;
 }
 
 static void post_open_failure(TextsubsParse *self, guint32 format, ZNstatus status)
@@ -192,10 +197,11 @@ static gboolean open_collected(TextsubsParse *self)
     self->single_byte = self->encoding == TEXTSUBS_GST_ENCODING_SINGLE_BYTE;
     GST_OBJECT_UNLOCK(self);
     profile.encoding = self->single_byte ? TEXTSUBS_ENCODING_SINGLE_BYTE : 0;
-    chosen_rate(self, &profile);
+    const gboolean rate_line = chosen_rate(self, &profile);
     GST_DEBUG_OBJECT(self, "opening %u bytes as %s at %u/%u", self->data->len,
                      textsubs_gst_format_name(profile.format), profile.frame_rate_num, profile.frame_rate_den);
-    ZNstatus status = textsubs_gst_source_open(self->data->data, self->data->len, &profile, &self->source);
+    ZNstatus status =
+        textsubs_gst_source_open(self->data->data, self->data->len, &profile, rate_line, &self->source);
     if (status == ZN_OK && textsubs_gst_source_entry_count(self->source) == 0) {
         textsubs_gst_source_free(self->source);
         self->source = NULL;
