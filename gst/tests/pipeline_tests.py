@@ -9,16 +9,14 @@ TEXTSUBS_CORPUS, when set, names the corpus folder instead of CORPUS_DIR.
 import os
 import re
 import struct
-import subprocess
 import sys
 import zlib
 
-TIMEOUT_SECONDS = 60
+from gst_tools import TIMEOUT_SECONDS, launch, subtitle_files, textsubsparse_pipeline, tool_environment
+
 # gst-launch-1.0 now and then keeps running after an element error during
 # preroll; the error is on its output by then.
 ERROR_TIMEOUT_SECONDS = 10
-OUR_CAPS = ("application/x-subtitle", "application/x-subtitle-sami", "application/x-ssa", "application/x-ass")
-FORMAT_OF_EXTENSION = {".srt": "srt", ".ssa": "ssa", ".ass": "ass", ".sub": "microdvd", ".smi": "sami"}
 # Corpus files the library reads no entry from (tests/test_corpus.cpp says by
 # which rule): the element must fail with its explanation.
 UNREADABLE = {
@@ -39,51 +37,14 @@ def fail(message):
     print("FAIL: " + message)
 
 
-def launch(*pipeline, env=None, timeout=TIMEOUT_SECONDS):
-    """Runs gst-launch-1.0; its whole output and exit status (None when it
-    was stopped after the timeout)."""
-    try:
-        done = subprocess.run(["gst-launch-1.0", *pipeline], capture_output=True, text=True, errors="replace",
-                              timeout=timeout, env=env)
-        return done.stdout + done.stderr, done.returncode
-    except subprocess.TimeoutExpired as stopped:
-        output = (stopped.stdout or b"") + (stopped.stderr or b"")
-        return output.decode(errors="replace"), None
-
-
-def typefind_caps(path):
-    done = subprocess.run(["gst-typefind-1.0", path], capture_output=True, text=True, errors="replace",
-                          timeout=TIMEOUT_SECONDS)
-    found = re.search(r" - ([^,\n]+)", done.stdout)
-    return found.group(1) if found else None
-
-
-def subtitle_files(samples_dir, corpus_dir):
-    files = [os.path.join(samples_dir, name) for name in sorted(os.listdir(samples_dir))]
-    if os.path.isdir(corpus_dir):
-        for folder in sorted(os.listdir(corpus_dir)):
-            path = os.path.join(corpus_dir, folder)
-            if os.path.isdir(path):
-                files += [os.path.join(path, name) for name in sorted(os.listdir(path))]
-    else:
-        print(f"no corpus at {corpus_dir}: bundled samples only")
-    return files
-
-
-def check_files(samples_dir, corpus_dir):
+def check_files(samples_dir, corpus_dir, env):
     """filesrc ! typefind ! textsubsparse ! fakesink on every file. Where type
     finding gives caps of none of our formats (or none), the element reads the
     file without it, its format from the extension."""
     for path in subtitle_files(samples_dir, corpus_dir):
-        caps = typefind_caps(path)
-        source = ["filesrc", f"location={path}", "!"]
-        if caps in OUR_CAPS:
-            pipeline = source + ["typefind", "!", "textsubsparse"]
-        else:
-            extension = os.path.splitext(path)[1]
-            pipeline = source + ["textsubsparse", f"format={FORMAT_OF_EXTENSION[extension]}"]
+        pipeline, caps = textsubsparse_pipeline(path, env)
         name = os.path.basename(path)
-        output, status = launch(*pipeline, "!", "fakesink",
+        output, status = launch(*pipeline, "!", "fakesink", env=env,
                                 timeout=ERROR_TIMEOUT_SECONDS if name in UNREADABLE else TIMEOUT_SECONDS)
         print(f"{name}: typefind {caps or 'nothing'}, status {status}")
         if name in UNREADABLE:
@@ -135,7 +96,7 @@ def bright_pixels(path):
     return sum(1 for row in png_pixels(path) for (r, g, b) in row if r + g + b > 3 * 128)
 
 
-def check_render(samples_dir, work_dir):
+def check_render(samples_dir, work_dir, env):
     """videotestsrc (black) and the SubRip sample into textoverlay, four frames
     a second saved as PNG: text at 1.5 s ("Hello, world!"), none at 3.75 s
     (between the first entry's end at 3.5 s and the second's start at 4 s)."""
@@ -145,7 +106,8 @@ def check_render(samples_dir, work_dir):
         "videotestsrc", "pattern=black", "num-buffers=16", "!",
         "video/x-raw,width=320,height=240,framerate=4/1", "!", "overlay.video_sink",
         "filesrc", f"location={sample}", "!", "typefind", "!", "textsubsparse", "!", "overlay.text_sink",
-        "textoverlay", "name=overlay", "!", "videoconvert", "!", "pngenc", "!", "multifilesink", f"location={frames}")
+        "textoverlay", "name=overlay", "!", "videoconvert", "!", "pngenc", "!", "multifilesink", f"location={frames}",
+        env=env)
     if status != 0:
         fail(f"render pipeline: {output}")
         return
@@ -155,22 +117,22 @@ def check_render(samples_dir, work_dir):
         fail(f"text pixels: {with_text} at 1.5 s (want {MIN_TEXT_PIXELS} or more), {between} at 3.75 s (want 0)")
 
 
-def check_playbin(samples_dir, work_dir):
+def check_playbin(samples_dir, work_dir, env):
     """playbin with suburi plugs textsubsparse, or the engine's own parser when
     the user ranks ours down with GST_PLUGIN_FEATURE_RANK."""
     clip = os.path.join(work_dir, "clip.mkv")
     output, status = launch("videotestsrc", "num-buffers=20", "!",
                             "video/x-raw,format=I420,width=160,height=120,framerate=10/1", "!", "matroskamux", "!",
-                            "filesink", f"location={clip}")
+                            "filesink", f"location={clip}", env=env)
     if status != 0:
         fail(f"making the clip: {output}")
         return
     subtitles = os.path.join(samples_dir, "sample.srt")
     cases = [("", "TextsubsParse", "GstSubParse"), ("textsubsparse:NONE", "GstSubParse", "TextsubsParse")]
     for ranks, plugged, not_plugged in cases:
-        env = dict(os.environ, GST_PLUGIN_FEATURE_RANK=ranks)
         output, status = launch("-v", "playbin", f"uri=file://{clip}", f"suburi=file://{subtitles}",
-                                "video-sink=fakesink sync=false", "audio-sink=fakesink", env=env)
+                                "video-sink=fakesink sync=false", "audio-sink=fakesink",
+                                env=dict(env, GST_PLUGIN_FEATURE_RANK=ranks))
         print(f"ranks '{ranks}': status {status}, {plugged} {'found' if plugged in output else 'missing'}")
         if status != 0 or plugged not in output or not_plugged in output:
             fail(f"playbin with ranks '{ranks}' should plug {plugged}:\n{output}")
@@ -180,15 +142,15 @@ def main():
     plugin_dir, samples_dir, corpus_dir, work_dir = (os.path.abspath(arg) for arg in sys.argv[1:5])
     mode = sys.argv[5]
     corpus_dir = os.environ.get("TEXTSUBS_CORPUS", corpus_dir)
-    os.environ["GST_PLUGIN_PATH"] = plugin_dir
-    os.environ.setdefault("GST_REGISTRY", os.path.join(work_dir, "registry.bin"))
     os.makedirs(work_dir, exist_ok=True)
+    env = tool_environment(plugin_dir)
+    env.setdefault("GST_REGISTRY", os.path.join(work_dir, "registry.bin"))
     if mode == "files":
-        check_files(samples_dir, corpus_dir)
+        check_files(samples_dir, corpus_dir, env)
     elif mode == "render":
-        check_render(samples_dir, work_dir)
+        check_render(samples_dir, work_dir, env)
     elif mode == "playbin":
-        check_playbin(samples_dir, work_dir)
+        check_playbin(samples_dir, work_dir, env)
     else:
         sys.exit(f"unknown mode {mode}")
     sys.exit(1 if failures else 0)
