@@ -223,6 +223,27 @@ static gboolean open_collected(TextsubsParse *self)
 
 static void src_loop(gpointer user_data);
 
+/* Demuxers send SubStation tracks as one event per buffer, with the script
+ * header as codec_data in the caps: that is a stream for ssaparse, not a
+ * file. Refusing it lets auto-plugging pass such tracks on. */
+static gboolean is_whole_file(const GstCaps *caps)
+{
+    return gst_caps_get_size(caps) > 0 && !gst_structure_has_field(gst_caps_get_structure(caps, 0), "codec_data");
+}
+
+static gboolean sink_query(GstPad *pad, GstObject *parent, GstQuery *query)
+{
+    if (GST_QUERY_TYPE(query) != GST_QUERY_ACCEPT_CAPS)
+        return gst_pad_query_default(pad, parent, query);
+    GstCaps *caps;
+    gst_query_parse_accept_caps(query, &caps);
+    gboolean accepted = FALSE;
+    if (gst_pad_query_default(pad, parent, query))
+        gst_query_parse_accept_caps_result(query, &accepted);
+    gst_query_set_accept_caps_result(query, accepted && is_whole_file(caps));
+    return TRUE;
+}
+
 static gboolean sink_event(GstPad *pad, GstObject *parent, GstEvent *event)
 {
     TextsubsParse *self = TEXTSUBS_PARSE(parent);
@@ -230,9 +251,11 @@ static gboolean sink_event(GstPad *pad, GstObject *parent, GstEvent *event)
     case GST_EVENT_CAPS: {
         GstCaps *caps;
         gst_event_parse_caps(event, &caps);
-        store_caps(self, caps);
+        const gboolean whole_file = is_whole_file(caps);
+        if (whole_file)
+            store_caps(self, caps);
         gst_event_unref(event);
-        return TRUE;
+        return whole_file;
     }
     case GST_EVENT_SEGMENT:
     case GST_EVENT_TAG:
@@ -617,6 +640,7 @@ static void textsubs_parse_init(TextsubsParse *self)
     self->sinkpad = gst_pad_new_from_static_template(&sink_template, "sink");
     gst_pad_set_chain_function(self->sinkpad, sink_chain);
     gst_pad_set_event_function(self->sinkpad, sink_event);
+    gst_pad_set_query_function(self->sinkpad, sink_query);
     gst_element_add_pad(GST_ELEMENT(self), self->sinkpad);
 
     self->srcpad = gst_pad_new_from_static_template(&src_template, "src");

@@ -1,6 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 /* textsubsparse between appsrc and appsink: times, text, negotiation,
  * seeking, the size limit, unreadable files and hostile bytes. */
+#include <gst/app/gstappsrc.h>
 #include <gst/check/gstcheck.h>
 #include <string.h>
 
@@ -297,6 +298,63 @@ GST_START_TEST(test_fuzz_seeds)
 }
 GST_END_TEST;
 
+/* The factory decodebin plugs for a SubStation stream with caps_text: our
+ * element for a file, ssaparse for a demuxed track (codec_data in the caps). */
+static gchar *plugged_parser(const char *caps_text)
+{
+    static const char line[] = "0,0,Default,,0,0,0,,Hello";
+    gchar *description = g_strdup_printf("appsrc name=src format=time caps=\"%s\" ! decodebin ! fakesink", caps_text);
+    GstElement *pipeline = gst_parse_launch(description, NULL);
+    g_free(description);
+    fail_unless(pipeline != NULL);
+    GstElement *src = gst_bin_get_by_name(GST_BIN(pipeline), "src");
+    GstBuffer *buffer = gst_buffer_new_memdup(line, sizeof line - 1);
+    GST_BUFFER_PTS(buffer) = GST_SECOND;
+    GST_BUFFER_DURATION(buffer) = GST_SECOND;
+    gst_app_src_push_buffer(GST_APP_SRC(src), buffer);
+    gst_app_src_end_of_stream(GST_APP_SRC(src));
+    gst_object_unref(src);
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    GstBus *bus = gst_element_get_bus(pipeline);
+    GstMessage *message = gst_bus_timed_pop_filtered(bus, 20 * GST_SECOND, GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR);
+    if (message)
+        gst_message_unref(message);
+    gst_object_unref(bus);
+    gchar *parser = NULL;
+    GstIterator *children = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue child = G_VALUE_INIT;
+    while (gst_iterator_next(children, &child) == GST_ITERATOR_OK) {
+        GstElementFactory *factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&child)));
+        const gchar *name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "";
+        if (g_str_equal(name, "ssaparse") || g_str_equal(name, "textsubsparse"))
+            parser = g_strdup(name);
+        g_value_reset(&child);
+    }
+    g_value_unset(&child);
+    gst_iterator_free(children);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return parser;
+}
+
+GST_START_TEST(test_demuxed_substation)
+{
+    static const struct {
+        const char *caps;
+        const char *parser;
+    } cases[] = {
+        {"application/x-ass", "textsubsparse"},
+        {"application/x-ass, codec_data=(buffer)5b53637269707420496e666f5d0a", "ssaparse"},
+        {"application/x-ssa, codec_data=(buffer)5b53637269707420496e666f5d0a", "ssaparse"},
+    };
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        gchar *parser = plugged_parser(cases[i].caps);
+        fail_unless_equals_string(parser, cases[i].parser);
+        g_free(parser);
+    }
+}
+GST_END_TEST;
+
 static Suite *textsubsparse_suite(void)
 {
     element_run_register();
@@ -314,6 +372,7 @@ static Suite *textsubsparse_suite(void)
     tcase_add_test(tc, test_escaping);
     tcase_add_test(tc, test_encoding);
     tcase_add_test(tc, test_fuzz_seeds);
+    tcase_add_test(tc, test_demuxed_substation);
     return suite;
 }
 
