@@ -29,9 +29,9 @@ def first_error(output):
 
 def run_both(path, env):
     """Our buffers, gaps and error; subparse's buffers and error."""
-    ours, our_output, _ = buffer_times(*textsubsparse_pipeline(path, env)[0], env=env)
+    ours, our_output = buffer_times(*textsubsparse_pipeline(path, env)[0], env=env)
     gaps = [(int(start), int(duration)) for start, duration in GAP.findall(our_output)]
-    theirs, their_output, _ = buffer_times("filesrc", f"location={path}", "!", "subparse", env=env)
+    theirs, their_output = buffer_times("filesrc", f"location={path}", "!", "subparse", env=env)
     return ours, gaps, first_error(our_output), theirs, first_error(their_output)
 
 

@@ -4,9 +4,12 @@ pipeline tests and the comparison with subparse."""
 import os
 import re
 import subprocess
+import threading
 
 TIMEOUT_SECONDS = 60
 LEAK_SUPPRESSIONS = "tool_leaks.supp"
+PREROLL_FAILED = "ERROR: pipeline doesn't want to preroll."
+AFTER_ERROR_SECONDS = 1
 OUR_CAPS = ("application/x-subtitle", "application/x-subtitle-sami", "application/x-ssa", "application/x-ass")
 FORMAT_OF_EXTENSION = {".srt": "srt", ".ssa": "ssa", ".ass": "ass", ".sub": "microdvd", ".smi": "sami"}
 # fakesink silent=false prints one of these per buffer under -v.
@@ -41,6 +44,30 @@ def run_tool(command, env, timeout=TIMEOUT_SECONDS):
 
 def launch(*pipeline, env, timeout=TIMEOUT_SECONDS):
     return run_tool(["gst-launch-1.0", *pipeline], env, timeout)
+
+
+def launch_until_error(*pipeline, env, timeout=TIMEOUT_SECONDS):
+    """Runs gst-launch-1.0 until it ends or reports that the pipeline failed
+    to preroll; its whole output. gst-launch-1.0 misses the end of its main
+    loop when an error is posted before the loop runs (an element that fails
+    at once), so after that report it is stopped."""
+    tool = subprocess.Popen(["gst-launch-1.0", *pipeline], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            text=True, errors="replace", env=env)
+    stopper = threading.Timer(timeout, tool.kill)
+    stopper.start()
+    lines = []
+    for line in tool.stdout:
+        lines.append(line)
+        if PREROLL_FAILED in line:
+            break
+    try:
+        tool.wait(timeout=AFTER_ERROR_SECONDS)
+    except subprocess.TimeoutExpired:
+        tool.kill()
+        tool.wait()
+    stopper.cancel()
+    lines += tool.stdout.readlines()
+    return "".join(lines)
 
 
 def typefind_caps(path, env):
@@ -87,7 +114,7 @@ def nanoseconds(clock_time):
 
 def buffer_times(*pipeline, env):
     """Runs pipeline ! fakesink; the (pts, duration) of every buffer in ns,
-    and the tool's output and status."""
-    output, status = launch("-v", *pipeline, "!", "fakesink", "silent=false", env=env)
+    and the tool's output."""
+    output = launch_until_error("-v", *pipeline, "!", "fakesink", "silent=false", env=env)
     times = [(nanoseconds(pts), nanoseconds(duration)) for pts, duration in BUFFER_TIMES.findall(output)]
-    return times, output, status
+    return times, output

@@ -12,11 +12,8 @@ import struct
 import sys
 import zlib
 
-from gst_tools import TIMEOUT_SECONDS, launch, subtitle_files, textsubsparse_pipeline, tool_environment
+from gst_tools import launch, launch_until_error, subtitle_files, textsubsparse_pipeline, tool_environment
 
-# gst-launch-1.0 now and then keeps running after an element error during
-# preroll; the error is on its output by then.
-ERROR_TIMEOUT_SECONDS = 10
 # Corpus files the library reads no entry from (tests/test_corpus.cpp says by
 # which rule): the element must fail with its explanation.
 UNREADABLE = {
@@ -44,14 +41,15 @@ def check_files(samples_dir, corpus_dir, env):
     for path in subtitle_files(samples_dir, corpus_dir):
         pipeline, caps = textsubsparse_pipeline(path, env)
         name = os.path.basename(path)
-        output, status = launch(*pipeline, "!", "fakesink", env=env,
-                                timeout=ERROR_TIMEOUT_SECONDS if name in UNREADABLE else TIMEOUT_SECONDS)
-        print(f"{name}: typefind {caps or 'nothing'}, status {status}")
+        print(f"{name}: typefind {caps or 'nothing'}")
         if name in UNREADABLE:
-            if status == 0 or not UNREADABLE_ERROR.search(output):
+            output = launch_until_error(*pipeline, "!", "fakesink", env=env)
+            if not UNREADABLE_ERROR.search(output):
                 fail(f"{name}: expected the element's error with its explanation\n{output}")
-        elif status != 0 or PROBLEM.search(output):
-            fail(f"{name}: {output}")
+            continue
+        output, status = launch(*pipeline, "!", "fakesink", env=env)
+        if status != 0 or PROBLEM.search(output):
+            fail(f"{name}: status {status}\n{output}")
 
 
 def png_pixels(path):
