@@ -27,7 +27,8 @@ def tool_environment(plugin_dir):
     preload = os.environ.get("TEXTSUBS_GST_PRELOAD")
     if preload:
         env["LD_PRELOAD"] = preload
-        env["LSAN_OPTIONS"] = "suppressions=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), LEAK_SUPPRESSIONS)
+        here = os.path.dirname(os.path.abspath(__file__))
+        env["LSAN_OPTIONS"] = "suppressions=" + os.path.join(here, LEAK_SUPPRESSIONS)
     return env
 
 
