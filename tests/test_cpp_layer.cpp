@@ -50,7 +50,7 @@ class CppLayerTest : public testsupport::LibraryTest {
     textsubs::File file_;
 };
 
-TEST_F(CppLayerTest, IteratesEveryEntryFromTheCurrentPosition)
+TEST_F(CppLayerTest, EveryLoopOverEntriesStartsAtTheFirst)
 {
     textsubs::Subtitles subs;
     ASSERT_EQ(open(subs, TEXTSUBS_FORMAT_SRT, SUBRIP), ZN_OK);
@@ -63,12 +63,128 @@ TEST_F(CppLayerTest, IteratesEveryEntryFromTheCurrentPosition)
     EXPECT_EQ(all[1].text, "Two\nlines");
     EXPECT_EQ(all[2].start_ms, 7000u);
 
-    // A seek to 7000 leaves the position on the entry before: 1.
+    // A second loop, and one after a seek, see every entry again.
+    EXPECT_EQ(collect(subs).size(), 3u);
     ASSERT_EQ(subs.seek(7000), ZN_OK);
     all = collect(subs);
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].index, 1);
-    EXPECT_EQ(all[1].index, 2);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].index, 0);
+}
+
+// Every bundled sample with its format and entry count.
+struct sample_case {
+    const char *sample;
+    uint32_t format;
+    uint32_t entries;
+};
+
+const sample_case SAMPLE_CASES[] = {
+    {"sample.srt", TEXTSUBS_FORMAT_SRT, 3},      {"sample.ssa", TEXTSUBS_FORMAT_SSA, 3},
+    {"sample.ass", TEXTSUBS_FORMAT_ASS, 6},      {"karaoke.ass", TEXTSUBS_FORMAT_ASS, 3},
+    {"sample.sub", TEXTSUBS_FORMAT_MICRODVD, 3}, {"sample.smi", TEXTSUBS_FORMAT_SAMI, 3},
+};
+
+std::string sample_path(const char *sample)
+{
+    return std::string(TEXTSUBS_TEST_DATA_DIR) + "/../../examples/samples/" + sample;
+}
+
+TEST_F(CppLayerTest, LoopsOverTheEntriesOfEachSampleRepeatFromTheFirst)
+{
+    for (const sample_case &c : SAMPLE_CASES) {
+        SCOPED_TRACE(c.sample);
+        textsubs::File file;
+        ASSERT_EQ(file.open(sample_path(c.sample).c_str()), ZN_OK);
+        textsubs::Subtitles subs;
+        ASSERT_EQ(subs.open(file.get(), textsubs_profile{c.format, 0, 25, 1}), ZN_OK);
+        const std::vector<seen> first = collect(subs);
+        ASSERT_EQ(first.size(), c.entries);
+        for (uint32_t i = 0; i < c.entries; i++)
+            EXPECT_EQ(first[i].index, int32_t(i));
+        // Again, and after a seek past the last start: the same entries, the same text.
+        ASSERT_EQ(subs.seek(UINT32_MAX), ZN_OK);
+        for (const std::vector<seen> &again : {collect(subs), collect(subs)}) {
+            ASSERT_EQ(again.size(), first.size());
+            for (uint32_t i = 0; i < c.entries; i++) {
+                EXPECT_EQ(again[i].start_ms, first[i].start_ms);
+                EXPECT_EQ(again[i].text, first[i].text);
+            }
+        }
+    }
+}
+
+TEST_F(CppLayerTest, CurrentReadsTheEntryTheSeekRuleGives)
+{
+    textsubs::Subtitles subs;
+    ASSERT_EQ(open(subs, TEXTSUBS_FORMAT_SRT, SUBRIP), ZN_OK);
+    ASSERT_EQ(subs.seek(7000), ZN_OK); // the entry before the first starting at or after 7000
+    const textsubs::Entry entry = subs.current();
+    EXPECT_EQ(entry.index, 1);
+    EXPECT_TRUE(entry.ok());
+    EXPECT_STREQ(entry.text(), "Two\nlines");
+}
+
+// What is on screen, on the bundled samples: {sample, format, time, indexes}.
+struct on_screen_case {
+    const char *sample;
+    uint32_t format;
+    uint32_t time_ms;
+    std::vector<int32_t> indexes;
+};
+
+const on_screen_case ON_SCREEN_CASES[] = {
+    // Sorted: 1-4 s, 2-6 s (a sign), 4.5-7 s, 8-12 s, 12-16 s, 16.5-19 s.
+    {"sample.ass", TEXTSUBS_FORMAT_ASS, 0, {}},
+    {"sample.ass", TEXTSUBS_FORMAT_ASS, 1000, {0}},
+    {"sample.ass", TEXTSUBS_FORMAT_ASS, 3000, {0, 1}},
+    {"sample.ass", TEXTSUBS_FORMAT_ASS, 5000, {1, 2}},
+    {"sample.ass", TEXTSUBS_FORMAT_ASS, 7500, {}},
+    {"sample.ass", TEXTSUBS_FORMAT_ASS, 12000, {4}}, // the end is not on screen
+    {"sample.ass", TEXTSUBS_FORMAT_ASS, 18999, {5}},
+    {"sample.ass", TEXTSUBS_FORMAT_ASS, 19000, {}},
+    {"sample.ass", TEXTSUBS_FORMAT_ASS, UINT32_MAX, {}},
+    // 1-5 s, 6-10 s, 11-14 s: the literal seek to 12 s reads the first.
+    {"karaoke.ass", TEXTSUBS_FORMAT_ASS, 12000, {2}},
+    {"karaoke.ass", TEXTSUBS_FORMAT_ASS, 5500, {}},
+    // SAMI entries last until the next starts: 1 s, 3 s, 4 s.
+    {"sample.smi", TEXTSUBS_FORMAT_SAMI, 999, {}},
+    {"sample.smi", TEXTSUBS_FORMAT_SAMI, 2999, {0}},
+    {"sample.smi", TEXTSUBS_FORMAT_SAMI, 3000, {1}},
+    {"sample.smi", TEXTSUBS_FORMAT_SAMI, 100000, {2}},
+    {"sample.srt", TEXTSUBS_FORMAT_SRT, 4500, {1}},
+    {"sample.srt", TEXTSUBS_FORMAT_SRT, 6500, {}},
+};
+
+TEST_F(CppLayerTest, ActiveAtGivesTheEntriesOnScreenInIndexOrder)
+{
+    for (const on_screen_case &c : ON_SCREEN_CASES) {
+        SCOPED_TRACE(std::string(c.sample) + " at " + std::to_string(c.time_ms));
+        textsubs::File file;
+        ASSERT_EQ(file.open(sample_path(c.sample).c_str()), ZN_OK);
+        textsubs::Subtitles subs;
+        ASSERT_EQ(subs.open(file.get(), textsubs_profile{c.format, 0, 25, 1}), ZN_OK);
+        std::vector<int32_t> indexes;
+        for (const textsubs::Entry &entry : subs.active_at(c.time_ms)) {
+            EXPECT_TRUE(entry.ok());
+            EXPECT_EQ(entry.start_ms(), subs.get()->index[entry.index].start_ms);
+            indexes.push_back(entry.index);
+        }
+        EXPECT_EQ(indexes, c.indexes);
+    }
+}
+
+TEST_F(CppLayerTest, ActiveAtFindsTheEntriesOfAnIndexOutOfOrder)
+{
+    // SubRip keeps file order: 5-9 s comes before 1-3 s and 2-6 s.
+    textsubs::Subtitles subs;
+    ASSERT_EQ(open(subs, TEXTSUBS_FORMAT_SRT,
+                   "1\n00:00:05,000 --> 00:00:09,000\nlate\n\n2\n00:00:01,000 --> 00:00:03,000\nearly\n\n"
+                   "3\n00:00:02,000 --> 00:00:06,000\nlong\n"),
+              ZN_OK);
+    std::vector<std::string> texts;
+    for (const textsubs::Entry &entry : subs.active_at(5500))
+        texts.push_back(entry.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"late", "long"}));
 }
 
 TEST_F(CppLayerTest, IterationOfAnEmptyIndexYieldsNothing)

@@ -7,7 +7,8 @@
 TOOL is the command that runs the tool, split like a shell line.
 
 Cases: sample FILE (text and JSON output of a bundled sample), rate, at,
-raw, escaping, hostile, several, entry_error, help, error NAME. Exits non-zero with a message
+seek, stdin, detect, bad_files, skipped, corpus, raw, escaping, hostile, several,
+entry_error, help, error NAME. Exits non-zero with a message
 on the first failed check.
 """
 import json
@@ -39,8 +40,9 @@ def check(condition, message):
         raise Failure(message)
 
 
-def run(*args, expect_rc=0):
-    proc = subprocess.run(TOOL + list(args), stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+def run(*args, expect_rc=0, stdin=b""):
+    proc = subprocess.run(TOOL + list(args), input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          timeout=120)
     check(proc.returncode >= 0, f"{args}: killed by signal {-proc.returncode}")
     if expect_rc is not None:
         check(proc.returncode == expect_rc,
@@ -48,9 +50,9 @@ def run(*args, expect_rc=0):
     return proc
 
 
-def json_lines(*args, expect_rc=0):
+def json_lines(*args, expect_rc=0, stdin=b""):
     """Runs the tool with --json and parses every line of its output."""
-    proc = run("--json", *args, expect_rc=expect_rc)
+    proc = run("--json", *args, expect_rc=expect_rc, stdin=stdin)
     objects = []
     for number, line in enumerate(proc.stdout.split(b"\n")[:-1], 1):
         try:
@@ -61,11 +63,8 @@ def json_lines(*args, expect_rc=0):
     return objects
 
 
-# ---- structure of the JSON records ---------------------------------------------------------
+# ---- structure of the JSON records (the README's "JSON shape") -----------------------------
 
-STATE_FIELDS = ["t1", "t2", "flags", "primary_colour", "secondary_colour", "outline_colour", "back_colour",
-                "font_name", "font_size", "border", "shadow", "scale_x", "scale_y", "spacing", "rotate_x",
-                "rotate_y", "rotate_z"]
 STYLE_FIELDS = ["name", "font_name", "font_size", "primary_colour", "secondary_colour", "outline_colour",
                 "back_colour", "flags", "scale_x", "scale_y", "spacing", "angle", "border_style", "outline",
                 "shadow", "halign", "valign", "margin_l", "margin_r", "margin_v", "margin_t", "margin_b",
@@ -74,89 +73,277 @@ HEADER_FIELDS = ["script_version", "title", "original_script", "original_transla
                  "original_timing", "synch_point", "script_updated_by", "update_details", "script_type",
                  "collisions", "play_res_x", "play_res_y", "play_depth", "timer", "wrap_style", "font_count",
                  "fonts"]
-SEGMENT_FIELDS = ["text_start", "text_end", "text", "state", "transform_count", "transforms", "karaoke_on",
-                  "karaoke_kind", "karaoke_start", "karaoke_end"]
-OPTIONAL_LINE_FIELDS = {
-    "has_move": ["move_x1", "move_y1", "move_x2", "move_y2", "move_t1", "move_t2"],
-    "has_fade": ["fade_a1", "fade_a2", "fade_a3", "fade_t1", "fade_t2", "fade_t3", "fade_t4"],
-    "has_pos": ["pos_x", "pos_y"],
+RUN_STATE_FIELDS = ["flags", "primary_colour", "secondary_colour", "outline_colour", "back_colour", "font_name",
+                    "font_size", "border", "shadow", "scale_x", "scale_y", "spacing", "rotate_x", "rotate_y",
+                    "rotate_z"]
+FILE_KEYS = ["type", "path", "format", "format_code", "entry_count", "frame_rate", "header", "styles",
+             "default_style_index", "default_style"]
+ENTRY_KEYS = ["type", "index", "start_ms", "end_ms", "start", "end", "read_status", "raw", "render_status",
+              "text", "line", "runs"]
+LINE_KEYS = ["style", "style_changes", "header", "encoding", "wrap_style", "wrap_style_code", "pos", "move", "fade"]
+RUN_KEYS = ["start", "end", "text", "changes", "karaoke", "transforms"]
+# The names of coded fields; any other value is "unknown" with "<field>_code" beside it.
+CODE_NAMES = {
+    "halign": ["left", "center", "right"],
+    "valign": ["bottom", "middle", "top"],
+    "border_style": ["outline", "opaque_box"],
+    "relative_to": ["zero", "nonzero"],
+    "collisions": ["none", "normal", "reverse"],
+    "wrap_style": ["smart", "smart_lower", "end_of_line", "none"],
+    "kind": ["instant", "fill", "outline"],
 }
+FLAG_NAMES = ["regular", "italic", "bold", "underline", "strikeout"]
 
 
-def check_fields(obj, fields, what):
-    missing = [f for f in fields if f not in obj]
-    check(not missing, f"{what}: missing fields {missing}")
+def check_keys(obj, allowed, required, what):
+    keys = list(obj)
+    check(all(k in allowed for k in keys), f"{what}: unexpected keys {[k for k in keys if k not in allowed]}")
+    check(all(k in keys for k in required), f"{what}: missing keys {[k for k in required if k not in keys]}")
+    order = [allowed.index(k) for k in keys]
+    check(order == sorted(order), f"{what}: keys out of order {keys}")
+
+
+def check_values(obj, what):
+    """Colours, coded fields and flags of a record or of its changes."""
     for name, value in obj.items():
         if name.endswith("_colour"):
             check(isinstance(value, str) and COLOUR.match(value), f"{what}: {name} {value!r} is not #AARRGGBB")
+        elif name in CODE_NAMES:
+            code = obj.get(name + "_code")
+            check(value in CODE_NAMES[name] and code is None or value == "unknown" and isinstance(code, int),
+                  f"{what}: {name} {value!r} (code {code!r})")
+        elif name == "flags":
+            check(isinstance(value, list) and all(f in FLAG_NAMES for f in value)
+                  and value == sorted(value, key=FLAG_NAMES.index), f"{what}: flags {value!r}")
 
 
-def check_entry_structure(entry, what):
-    check_fields(entry, ["index", "start_ms", "end_ms", "start", "end", "read_status", "raw"], what)
+def style_keys(obj):
+    """The style field order with each coded field's "_code" after it."""
+    keys = []
+    for name in STYLE_FIELDS:
+        keys += [name, name + "_code"] if name in CODE_NAMES or name == "flags" else [name]
+    return keys
+
+
+def check_style(style, what, partial=False):
+    check_keys(style, style_keys(style), [] if partial else STYLE_FIELDS, what)
+    check_values(style, what)
+
+
+def check_run_state_changes(changes, what):
+    allowed = []
+    for name in RUN_STATE_FIELDS:
+        allowed += [name, "flags_code"] if name == "flags" else [name]
+    check_keys(changes, allowed, [], what)
+    check(changes, f"{what}: an empty changes object is left out")
+    check_values(changes, what)
+
+
+def check_line(line, file_head, what):
+    check_keys(line, LINE_KEYS, ["style", "header", "encoding", "wrap_style"], what)
+    ref = line["style"]
+    check(list(ref) == ["index", "name"], f"{what}: style reference {ref!r}")
+    styles = file_head.get("styles", [])
+    target = file_head["default_style"] if ref["index"] is None else styles[ref["index"]]
+    check(target["name"] == ref["name"], f"{what}: style {ref!r} names another style")
+    if ref["index"] is not None:
+        first = next(i for i, s in enumerate(styles) if s["name"] == ref["name"])
+        check(first == ref["index"], f"{what}: style {ref!r}: not the first of that name")
+    if "style_changes" in line:
+        check(line["style_changes"], f"{what}: an empty style_changes is left out")
+        check_style(line["style_changes"], what + " style_changes", partial=True)
+    check(line["header"] in ("script", "default"), f"{what}: header {line['header']!r}")
+    check_values(line, what)
+    for key, fields in (("pos", ["x", "y"]), ("move", ["x1", "y1", "x2", "y2", "t1", "t2"]),
+                        ("fade", ["a1", "a2", "a3", "t1", "t2", "t3", "t4"])):
+        if key in line:
+            check(list(line[key]) == fields and all(isinstance(v, int) for v in line[key].values()),
+                  f"{what}: {key} {line[key]!r}")
+
+
+def check_runs(entry, what):
+    offset = 0
+    for i, run in enumerate(entry["runs"]):
+        where = f"{what} run {i}"
+        check_keys(run, RUN_KEYS, ["start", "end", "text"], where)
+        check(run["start"] == offset and run["start"] < run["end"], f"{where}: [{run['start']},{run['end']}) "
+                                                                     f"after offset {offset}")
+        offset = run["end"]
+        if "changes" in run:
+            check_run_state_changes(run["changes"], where + " changes")
+        if "karaoke" in run:
+            k = run["karaoke"]
+            check(list(k) in (["kind", "start", "end"], ["kind", "kind_code", "start", "end"]), f"{where}: {k!r}")
+            check_values(k, where + " karaoke")
+        if "transforms" in run:
+            check(0 < len(run["transforms"]) <= 16, f"{where}: {len(run['transforms'])} transforms")
+            for t in run["transforms"]:
+                check(list(t) in (["t1", "t2"], ["t1", "t2", "changes"]), f"{where} transform: {list(t)}")
+                if "changes" in t:
+                    check_run_state_changes(t["changes"], where + " transform changes")
+    if entry["runs"] and entry["render_status"] == "ZN_OK":
+        joined = "".join(run["text"] for run in entry["runs"])
+        check(joined == entry["text"], f"{what}: runs {joined!r} do not cover the text {entry['text']!r}")
+
+
+def check_entry_structure(entry, file_head, what):
+    required = ENTRY_KEYS[:8] + (ENTRY_KEYS[8:] if "render_status" in entry else [])
+    check_keys(entry, ENTRY_KEYS, required, what)
+    check(entry["type"] == "entry", f"{what}: type {entry['type']!r}")
     check(TIME.match(entry["start"]), f"{what}: start {entry['start']!r}")
-    check(entry["end"] is None if entry["end_ms"] == OPEN_END else TIME.match(entry["end"]),
-          f"{what}: end {entry['end']!r}")
+    check((entry["end"] is None) == (entry["end_ms"] is None), f"{what}: end {entry['end']!r}")
+    check(entry["end"] is None or TIME.match(entry["end"]), f"{what}: end {entry['end']!r}")
     check(STATUS.match(entry["read_status"]), f"{what}: read_status {entry['read_status']!r}")
     if "render_status" not in entry:
         return
-    check_fields(entry, ["text", "encoding", "header", "style", "wrap_style", "segment_count", "segments"]
-                 + list(OPTIONAL_LINE_FIELDS), what)
-    check_fields(entry["style"], STYLE_FIELDS, what + " style")
-    for flag, fields in OPTIONAL_LINE_FIELDS.items():
-        check(entry[flag] in (0, 1), f"{what}: {flag} {entry[flag]!r}")
-        if entry[flag]:
-            check_fields(entry, fields, f"{what} ({flag})")
-    segments = entry["segments"]
-    check(len(segments) == entry["segment_count"], f"{what}: {len(segments)} segments listed of "
-                                                   f"{entry['segment_count']}")
-    offset = 0
-    for i, seg in enumerate(segments):
-        where = f"{what} segment {i}"
-        check_fields(seg, SEGMENT_FIELDS, where)
-        check_fields(seg["state"], STATE_FIELDS, where + " state")
-        check(seg["text_start"] == offset and seg["text_start"] < seg["text_end"],
-              f"{where}: [{seg['text_start']},{seg['text_end']}) after offset {offset}")
-        offset = seg["text_end"]
-        check(len(seg["transforms"]) == seg["transform_count"] <= 16, f"{where}: transform count")
-        for t in seg["transforms"]:
-            check_fields(t, STATE_FIELDS, where + " transform")
-        check(seg["karaoke_kind"] in (33, 34, 35), f"{where}: karaoke_kind {seg['karaoke_kind']}")
-    if segments and entry["render_status"] == "ZN_OK":
-        joined = "".join(seg["text"] for seg in segments)
-        check(joined == entry["text"], f"{what}: runs {joined!r} do not cover the text {entry['text']!r}")
+    check(STATUS.match(entry["render_status"]), f"{what}: render_status {entry['render_status']!r}")
+    if entry["line"] is not None:
+        check_line(entry["line"], file_head, what + " line")
+    check_runs(entry, what)
+
+
+def check_file_structure(head, path):
+    substation = head["format"] in ("ssa", "ass")
+    required = FILE_KEYS[:5] + (["frame_rate"] if head["format"] == "microdvd" else []) + \
+        (FILE_KEYS[6:9] if substation else []) + ["default_style"]
+    check_keys(head, FILE_KEYS, required, path)
+    check(len(head) == len(required), f"{path}: keys {list(head)} for {head['format']}")
+    if head["format"] == "microdvd":
+        rate = head["frame_rate"]
+        check(list(rate) == ["num", "den", "origin"] and rate["origin"] in ("option", "file", "fallback"),
+              f"{path}: frame_rate {rate!r}")
+    if substation:
+        header_keys = [k for name in HEADER_FIELDS
+                       for k in ([name, name + "_code"] if name in CODE_NAMES else [name])]
+        check_keys(head["header"], header_keys, HEADER_FIELDS, path + " header")
+        check_values(head["header"], path + " header")
+        check(all(list(f) == ["size"] for f in head["header"]["fonts"]), f"{path}: fonts")
+        for i, style in enumerate(head["styles"]):
+            check_style(style, f"{path} style {i}")
+    check_style(head["default_style"], path + " default_style")
 
 
 def check_dump_structure(objects, path):
     check(objects and objects[0].get("type") == "file", f"{path}: the first object is not the file's")
     head = objects[0]
-    check_fields(head, ["path", "format", "format_code", "entry_count"], path)
+    check_file_structure(head, path)
     entries = objects[1:]
     check(all(e.get("type") == "entry" for e in entries), f"{path}: an object after the first is not an entry")
     check(len(entries) == head["entry_count"], f"{path}: {len(entries)} entries printed of {head['entry_count']}")
     check([e["index"] for e in entries] == list(range(len(entries))), f"{path}: indexes not 0, 1, 2, ...")
-    if head["format"] in ("ssa", "ass"):
-        check_fields(head, ["header", "styles", "default_style_index"], path)
-        check_fields(head["header"], HEADER_FIELDS, path + " header")
-        for style in head["styles"]:
-            check_fields(style, STYLE_FIELDS, path + " style")
     for entry in entries:
-        check_entry_structure(entry, f"{path} entry {entry['index']}")
+        check_entry_structure(entry, head, f"{path} entry {entry['index']}")
     return head, entries
 
 
+# ---- rebuilding the full records from the JSON ----------------------------------------------
+
+def apply_changes(record, changes):
+    """record + changes, where a named value replaces a "_code" the record had."""
+    full = dict(record)
+    for key, value in changes.items():
+        full[key] = value
+        if not key.endswith("_code") and key + "_code" not in changes:
+            full.pop(key + "_code", None)
+    return full
+
+
+def line_style(head, entry):
+    ref = entry["line"]["style"]
+    base = head["default_style"] if ref["index"] is None else head["styles"][ref["index"]]
+    return apply_changes(base, entry["line"].get("style_changes", {}))
+
+
+def run_defaults(style):
+    """The state the renderer gives a run before any tag (README: JSON shape)."""
+    state = {k: style[k] for k in ("flags", "primary_colour", "secondary_colour", "outline_colour",
+                                   "back_colour", "font_name", "font_size")}
+    if "flags_code" in style:
+        state["flags_code"] = style["flags_code"]
+    state.update(border=style["outline"], shadow=style["shadow"], scale_x=style["scale_x"],
+                 scale_y=style["scale_y"], spacing=0, rotate_x=0, rotate_y=0, rotate_z=0)
+    return state
+
+
+def run_states(head, entry):
+    """Each run's full state and its transforms' full records."""
+    defaults = run_defaults(line_style(head, entry))
+    states = []
+    for run in entry["runs"]:
+        state = apply_changes(defaults, run.get("changes", {}))
+        transforms = [dict(apply_changes(state, t.get("changes", {})), t1=t["t1"], t2=t["t2"])
+                      for t in run.get("transforms", [])]
+        states.append((state, transforms))
+    return states
+
+
 # ---- what each bundled sample must show (fields the override tags do not touch) -------------
+
+def flag_text(state):
+    """The text form's flags: "regular|italic", "none" without bits."""
+    names = list(state["flags"])
+    if "flags_code" in state:
+        named = sum(1 << FLAG_NAMES.index(n) for n in names)
+        names.append(str(state["flags_code"] & ~named))
+    return "|".join(names) or "none"
+
+
+def code_text(record, key):
+    """A code as the text form prints it; a wrap style of 0 (not given) is "unset"."""
+    if record[key] != "unknown":
+        return record[key]
+    code = record[key + "_code"]
+    return "unset" if key == "wrap_style" and code == 0 else str(code)
+
+
+def quoted_text(value):
+    return '"' + value.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
+
+
+def state_text(state):
+    return (f"    flags {flag_text(state)}, font {quoted_text(state['font_name'])} {state['font_size']}, "
+            f"primary {state['primary_colour']}, secondary {state['secondary_colour']}, "
+            f"outline {state['outline_colour']}, back {state['back_colour']}\n"
+            f"    border {state['border']}, shadow {state['shadow']}, scale {state['scale_x']}x{state['scale_y']}, "
+            f"spacing {state['spacing']}, rotate {state['rotate_x']} {state['rotate_y']} {state['rotate_z']}\n")
+
+
+def check_rebuilt_against_text(head, entries, text, name):
+    """The full records rebuilt from the JSON print as the text form prints the library's records."""
+    for entry in entries:
+        if entry.get("line") is None:
+            continue
+        style = line_style(head, entry)
+        line = entry["line"]
+        expected = (f"  line: style {quoted_text(style['name'])}, align {code_text(style, 'halign')} "
+                    f"{code_text(style, 'valign')}, margins l {style['margin_l']} r {style['margin_r']} "
+                    f"v {style['margin_v']}, wrap_style {code_text(line, 'wrap_style')}, header {line['header']}\n")
+        check(expected in text, f"{name} entry {entry['index']}: the text form has no {expected!r}")
+        for i, (state, transforms) in enumerate(run_states(head, entry)):
+            run = entry["runs"][i]
+            block = f"  run {i} [{run['start']},{run['end']}) {quoted_text(run['text'])}\n" + state_text(state)
+            check(block in text, f"{name} entry {entry['index']}: the text form has no run {block!r}")
+            for t, full in enumerate(transforms):
+                rebuilt_changes = {k: v for k, v in full.items() if k in state and full[k] != state[k]}
+                check(rebuilt_changes == run["transforms"][t].get("changes", {}),
+                      f"{name} entry {entry['index']} run {i} transform {t}: {rebuilt_changes!r}")
+
 
 def expect_srt(head, entries, text):
     check(head["format"] == "srt" and len(entries) == 3, "srt: three entries")
     first = entries[0]
     check((first["start_ms"], first["end_ms"]) == (1000, 3500), "srt: first entry's times")
     check(first["text"] == "Hello, world!", f"srt: first text {first['text']!r}")
-    check([s["text"] for s in first["segments"]] == ["Hello, ", "world", "!"], "srt: runs around <i>")
-    italic = [bool(s["state"]["flags"] & 2) for s in first["segments"]]
+    check([r["text"] for r in first["runs"]] == ["Hello, ", "world", "!"], "srt: runs around <i>")
+    italic = ["italic" in state["flags"] for state, _ in run_states(head, first)]
     check(italic == [False, True, False], f"srt: italic flags {italic}")
+    check(first["runs"][1]["changes"] == {"flags": ["regular", "italic"]}, "srt: only the flags change")
+    check(first["line"]["style"] == {"index": None, "name": head["default_style"]["name"]},
+          "srt: a line refers to the default style")
     second = entries[1]
     check(second["text"] == "Two lines\nof text", f"srt: second text {second['text']!r}")
-    check(second["segments"][-1]["state"]["primary_colour"] == "#FFFF8000", "srt: <font color> colour")
+    check(second["runs"][-1]["changes"]["primary_colour"] == "#FFFF8000", "srt: <font color> colour")
+    check(entries[2]["line"]["style_changes"] == {"valign": "top"}, "srt: {\\an8} changes the alignment only")
     check("[0] 0:00:01.000 --> 0:00:03.500\n" in text and '  text "Hello, world!"\n' in text, "srt: text form")
     check(re.search(r'  run 1 \[7,12\) "world"\n    flags [a-z|]*italic', text), "srt: text form of run 1")
     check("primary #FFFF8000" in text, "srt: colour in the text form")
@@ -164,21 +351,21 @@ def expect_srt(head, entries, text):
 
 def expect_microdvd(head, entries, text):
     check(head["format"] == "microdvd" and len(entries) == 3, "microdvd: three entries")
-    check((head["frame_rate_num"], head["frame_rate_den"], head["frame_rate_origin"]) == (25, 1, "default"),
-          "microdvd: default rate")
+    check(head["frame_rate"] == {"num": 25, "den": 1, "origin": "fallback"}, "microdvd: default rate")
     check((entries[0]["start_ms"], entries[0]["end_ms"]) == (1000, 3000), "microdvd: first times")
     check(entries[0]["text"] == "Hello\nworld", "microdvd: '|' is a line break")
-    check(entries[0]["segments"][0]["state"]["flags"] == 2, "microdvd: {y:i} makes the line italic")
-    check(entries[1]["segments"][0]["state"]["primary_colour"] == "#FFFF0000", "microdvd: {c:$0000FF} is red")
+    check(run_states(head, entries[0])[0][0]["flags"] == ["italic"], "microdvd: {y:i} makes the line italic")
+    check(entries[1]["runs"][0]["changes"]["primary_colour"] == "#FFFF0000", "microdvd: {c:$0000FF} is red")
     check("frame rate 25/1 (25.000 fps, default)\n" in text, "microdvd: the text form names the rate")
 
 
 def expect_sami(head, entries, text):
     check(head["format"] == "sami" and len(entries) == 3, "sami: three entries")
-    check(entries[0]["start_ms"] == 1000 and entries[0]["end_ms"] == OPEN_END and entries[0]["end"] is None,
+    check(entries[0]["start_ms"] == 1000 and entries[0]["end_ms"] is None and entries[0]["end"] is None,
           "sami: entries end only where the next starts")
     check(entries[0]["text"] == "Hello\nworld", f"sami: <br> break {entries[0]['text']!r}")
     check(entries[2]["text"] == "Second line\nwith a break", "sami: <BR> break")
+    check(entries[2]["read_status"] == "ZN_END_OF_DATA", "sami: the last entry ends with the file")
     check("[0] 0:00:01.000 --> (open)\n" in text, "sami: open end in the text form")
 
 
@@ -191,7 +378,8 @@ def expect_ass(head, entries, text):
           "ass: Default style's font")
     check([e["start_ms"] for e in entries] == [1000, 2000, 4500, 8000, 12000, 16500],
           "ass: six Dialogue lines sorted by start")
-    check(all(e["header"] == "script" for e in entries), "ass: the script's header applies")
+    check(all(e["line"]["header"] == "script" for e in entries), "ass: the script's header applies")
+    check(all(e["line"]["style"]["index"] is not None for e in entries), "ass: lines refer to script styles")
     check(entries[0]["text"] == "The lamp has not gone out in forty years.", "ass: first text")
     check('style 1 "Sign": font "DejaVu Serif" 36' in text, "ass: styles in the text form")
     check('script: type "v4.00+"' in text, "ass: script type in the text form")
@@ -205,29 +393,28 @@ def expect_ssa(head, entries, text):
     check([e["start_ms"] for e in entries] == [1000, 3500, 6500], "ssa: three entries")
     check(entries[0]["text"] == "THE QUIET ORCHARD", "ssa: first text")
     check(h["font_count"] == len(h["fonts"]) == 1, "ssa: one embedded font")
+    check((h["wrap_style"], h["wrap_style_code"], h["collisions"]) == ("unknown", 0, "reverse"),
+          f"ssa: no WrapStyle, Collisions: Reverse {h!r}")
+    check("wrap_style unset, collisions reverse," in text, "ssa: wrap style and collisions by name in the text form")
 
 
 def expect_karaoke(head, entries, text):
     check(head["format"] == "ass" and [s["name"] for s in head["styles"]] == ["Default", "Romaji"],
           "karaoke: styles")
     check([e["start_ms"] for e in entries] == [1000, 6000, 11000], "karaoke: three entries")
-    # Karaoke, transforms, movement and fade come from the override tags;
-    # their structure is checked for every entry above. Their values, once
-    # the library interprets the tags:
-    if not any(seg["karaoke_on"] for e in entries for seg in e["segments"]):
-        print("note: override tags not interpreted by this build; karaoke values not checked")
-        return
     first, last = entries[0], entries[2]
-    check([s["text"] for s in first["segments"]] == ["Ka", "ra", "o", "ke"], "karaoke: one run per syllable")
-    check([s["karaoke_kind"] for s in first["segments"]] == [33, 34, 34, 35], "karaoke: kinds k, kf, kf, ko")
-    check(first["segments"][0]["karaoke_start"] == 1000 and first["segments"][0]["karaoke_end"] == 1500,
+    check([r["text"] for r in first["runs"]] == ["Ka", "ra", "o", "ke"], "karaoke: one run per syllable")
+    check([r["karaoke"]["kind"] for r in first["runs"]] == ["instant", "fill", "fill", "outline"],
+          "karaoke: kinds k, kf, kf, ko")
+    check(first["runs"][0]["karaoke"] == {"kind": "instant", "start": 1000, "end": 1500},
           "karaoke: absolute times of the first syllable")
-    check(first["has_pos"] == 1 and (first["pos_x"], first["pos_y"]) == (320, 40), "karaoke: \\pos")
-    check(first["has_fade"] == 1 and first["fade_t1"] == 1000 and first["fade_t4"] == 5000, "karaoke: \\fad")
-    transform = first["segments"][2]["transforms"]
-    check(len(transform) == 1 and transform[0]["font_size"] == 40 and transform[0]["t1"] == 1000,
-          "karaoke: the \\t transform of the third run")
-    check(last["has_move"] == 1 and (last["move_x1"], last["move_x2"]) == (100, 540), "karaoke: \\move")
+    check(first["line"]["pos"] == {"x": 320, "y": 40}, "karaoke: \\pos")
+    check(first["line"]["fade"]["t1"] == 1000 and first["line"]["fade"]["t4"] == 5000, "karaoke: \\fad")
+    transform = first["runs"][2]["transforms"]
+    check(transform == [{"t1": 1000, "t2": 1500, "changes": {"primary_colour": "#FFFF0000", "font_size": 40}}],
+          f"karaoke: the \\t transform of the third run {transform!r}")
+    check(last["line"]["move"]["x1"] == 100 and last["line"]["move"]["x2"] == 540, "karaoke: \\move")
+    check(last["runs"][1]["changes"]["font_name"] == "Serif", "karaoke: \\rRomaji takes that style's font")
     for words in ("karaoke fill from 0:00:01.500", "transform 0 from 0:00:01.000 to 0:00:01.500: ",
                   "pos 320,40\n", "fade alpha 0/255/0 at 0:00:01.000", "move 100,400 -> 540,400 from"):
         check(words in text, f"karaoke: the text form does not show {words!r}")
@@ -247,8 +434,11 @@ def case_sample(name):
     path = os.path.join(SAMPLES, name)
     head, entries = check_dump_structure(json_lines(path), name)
     text = run(path).stdout.decode("utf-8")
-    check(text.startswith(f"{path}: {head['format']}, {head['entry_count']} entries\n"), f"{name}: first line")
+    count = head["entry_count"]
+    check(text.startswith(f"{path}: {head['format']}, {count} {'entry' if count == 1 else 'entries'}\n"),
+          f"{name}: first line")
     check(text.count("\n[") == len(entries), f"{name}: {text.count(chr(10) + '[')} entries in the text form")
+    check_rebuilt_against_text(head, entries, text, name)
     EXPECTATIONS.get(name, lambda *_: None)(head, entries, text)
 
 
@@ -263,31 +453,179 @@ def case_rate():
              (["--fps", "23.976"], (23976, 1000, "option"), 1001, "from --fps")]
     for args, rate, start, words in cases:
         head, entries = check_dump_structure(json_lines(*args, hint), f"rate {args}")
-        got = (head["frame_rate_num"], head["frame_rate_den"], head["frame_rate_origin"])
+        got = (head["frame_rate"]["num"], head["frame_rate"]["den"], head["frame_rate"]["origin"])
         check(got == rate, f"rate {args}: {got}, expected {rate}")
         check(entries[1]["start_ms"] == start, f"rate {args}: start {entries[1]['start_ms']}, expected {start}")
         check(words in run(*args, hint).stdout.decode(), f"rate {args}: the text form does not say '{words}'")
 
 
+def entry_indexes(*args, stdin=b""):
+    objects = json_lines(*args, stdin=stdin)
+    check(objects[0]["type"] == "file", f"{args}: no file object first")
+    return [o["index"] for o in objects[1:]]
+
+
 def case_at():
+    """--at: every entry on screen, start <= TIME < end, an open end lasting until the next start."""
+    cases = [("karaoke.ass", "0:00:12.000", [2]), ("karaoke.ass", "5500", []),
+             ("sample.ass", "3000", [0, 1]), ("sample.ass", "0:00:05", [1, 2]), ("sample.ass", "12000", [4]),
+             ("sample.ass", "19000", []), ("sample.smi", "2999", [0]), ("sample.smi", "1:00:00", [2]),
+             ("sample.srt", "3500", []), ("sample.srt", "4000", [1])]
+    for sample, time, expected in cases:
+        got = entry_indexes("--at", time, os.path.join(SAMPLES, sample))
+        check(got == expected, f"--at {time} {sample}: entries {got}, expected {expected}")
+    text = run("--at", "3000", os.path.join(SAMPLES, "sample.ass")).stdout.decode()
+    check(text.count("\n[") == 2 and "\n[0] 0:00:01.000" in text and "\n[1] 0:00:02.000" in text,
+          "--at in the text form")
+    check("(no entry)" in run("--at", "7500", os.path.join(SAMPLES, "sample.ass")).stdout.decode(),
+          "--at with nothing on screen")
+    check("(no entry)" in run("--at", "0", os.path.join(DATA, "empty.srt")).stdout.decode(),
+          "--at on a file without entries")
+    run("--at", "1", "--seek", "1", os.path.join(SAMPLES, "sample.srt"), expect_rc=2)
+
+
+def case_seek():
+    """--seek: the entry before the first that starts at or after the time; the first when there is none."""
     srt = os.path.join(SAMPLES, "sample.srt")
-    # Seeking puts the position on the entry before the first that starts
-    # at or after the time; with none before, reading gives the first.
-    for time, index in [("4500", 1), ("0:00:04.500", 1), ("00:00:07,250", 1), ("4001", 1), ("4000", 0), ("7251", 0), ("0", 0),
-                        ("1:00:00", 0)]:
-        objects = json_lines("--at", time, srt)
-        check(len(objects) == 2 and objects[1]["index"] == index,
-              f"--at {time}: entries {[o.get('index') for o in objects[1:]]}, expected [{index}]")
-    text = run("--at", "4000", srt).stdout.decode()
-    check(text.count("\n[") == 1 and "\n[0] 0:00:01.000" in text, "--at in the text form")
-    empty = os.path.join(DATA, "empty.srt")
-    check("(no entry)" in run("--at", "0", empty).stdout.decode(), "--at on a file without entries")
+    for time, index in [("4500", 1), ("0:00:04.500", 1), ("00:00:07,250", 1), ("4001", 1), ("4000", 0),
+                        ("7251", 0), ("0", 0), ("1:00:00", 0)]:
+        got = entry_indexes("--seek", time, srt)
+        check(got == [index], f"--seek {time}: entries {got}, expected [{index}]")
+    check(entry_indexes("--seek", "12000", os.path.join(SAMPLES, "karaoke.ass")) == [0],
+          "--seek keeps the literal rule")
+    check("(no entry)" in run("--seek", "0", os.path.join(DATA, "empty.srt")).stdout.decode(),
+          "--seek on a file without entries")
+
+
+def case_stdin():
+    """'-' reads standard input; the format comes from --format or from the content."""
+    for sample, fmt in [("sample.srt", "srt"), ("sample.ass", "ass"), ("sample.ssa", "ssa"),
+                        ("sample.sub", "microdvd"), ("sample.smi", "sami")]:
+        with open(os.path.join(SAMPLES, sample), "rb") as f:
+            data = f.read()
+        from_file = json_lines(os.path.join(SAMPLES, sample))
+        for args in (["--format", fmt], []):
+            proc = run("--json", *args, "-", stdin=data)
+            objects = [json.loads(line) for line in proc.stdout.decode().splitlines()]
+            check(objects[0]["path"] == "-" and objects[0]["format"] == fmt, f"- {args} {sample}: {objects[0]}")
+            check(objects[1:] == from_file[1:], f"- {args} {sample}: entries differ from the file's")
+            note = proc.stderr.decode()
+            check(("content looks like" in note) == (not args), f"- {args} {sample}: note {note!r}")
+    check(entry_indexes("--at", "3000", "-", stdin=open(os.path.join(SAMPLES, "sample.ass"), "rb").read()) == [0, 1],
+          "--at on standard input")
+    proc = run("-", stdin=b"plain words\n", expect_rc=2)
+    check("cannot tell the format" in proc.stderr.decode(), f"- without a format: {proc.stderr!r}")
+    run("-", "-", stdin=b"", expect_rc=2)
+
+
+def case_detect():
+    """Without a known extension or --format the content decides, and a note says which format."""
+    cases = [("noextension", "srt", 1), ("rate_hint.txt", "microdvd", 3), ("bad/detect_ass", "ass", 1)]
+    for name, fmt, count in cases:
+        proc = run("--json", os.path.join(DATA, name))
+        head = json.loads(proc.stdout.decode().splitlines()[0])
+        check((head["format"], head["entry_count"]) == (fmt, count), f"detect {name}: {head['format']}")
+        check(f"reading it as {fmt}" in proc.stderr.decode(), f"detect {name}: note {proc.stderr!r}")
+    head = json_lines(os.path.join(DATA, "rate_hint.txt"))[0]
+    check(head["frame_rate"]["origin"] == "file", "detect: a detected MicroDVD file still gives its rate")
+    check(run(os.path.join(DATA, "noextension")).stdout.decode().startswith(f"{DATA}/noextension: srt, 1 entry\n"),
+          "detect: the text form says \"1 entry\"")
+    # Detection reads past line ends the library does not take (CR alone).
+    with open(os.path.join(SAMPLES, "sample.ssa"), "rb") as f:
+        cr_only = f.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r")
+    proc = run("-", stdin=cr_only, expect_rc=1)
+    check("reading it as ssa" in proc.stderr.decode() and "CR alone" in proc.stderr.decode(),
+          f"detect: CR-only SSA {proc.stderr!r}")
+
+
+# ---- files that give no entry: one line on stderr with the likely cause, exit 1 -----------------
+
+BAD_FILES = [
+    # (fixture in data/bad, words the stderr line must hold)
+    ("utf16le_bom.srt", ["no entry", "UTF-16 (little-endian)", "byte-order mark"]),
+    ("utf16be_nuls.srt", ["no entry", "UTF-16 (big-endian)", "NUL bytes between"]),
+    ("utf32le_nuls.srt", ["no entry", "UTF-32 (little-endian)", "NUL bytes between"]),
+    # FF FE 00 00 also begins like the UTF-16 mark FF FE.
+    ("utf32le_bom.srt", ["no entry", "UTF-32 (little-endian)", "byte-order mark"]),
+    ("binary.srt", ["no entry", "binary content"]),
+    ("cr_only.srt", ["no entry", "CR alone"]),
+    ("short_hours.srt", ["line 2:", "29 characters", "arrow at the 14th", "arrow at character 13"]),
+    ("brackets.sub", ["line 1:", "square brackets", "{start}{end}"]),
+    ("no_frames.sub", ["no line begins with {start}{end}"]),
+    ("no_events.ssa", ["cannot open it as ssa", "ZN_ERROR", "no [Events] section"]),
+    ("indented_format.ass", ["cannot open it as ass", "line 9:", "\"Format:\" line is indented"]),
+    ("blank_before_comma.ass", ["line 9:", "blank after \"Start\"", "end at its comma"]),
+    ("indented_dialogue.ass", ["no entry", "line 10:", "is indented"]),
+    ("start_first.ass", ["line 6:", "(line 5) puts Start first"]),
+    ("no_sync.smi", ["no entry", "no <SYNC Start=N> tag"]),
+    ("sync_split.smi", ["line 3:", "does not close its <SYNC> tag on the line"]),
+    ("sync_spaced.smi", ["line 3:", "<SYNC Start=N>", "1 more such line"]),
+]
+
+
+def case_bad_files():
+    for name, words in BAD_FILES:
+        path = os.path.join(DATA, "bad", name)
+        proc = run(path, expect_rc=1)
+        err = proc.stderr.decode()
+        check(err.count("\n") == 1 and err.startswith(f"textsubs-dump: {path}: "), f"{name}: stderr {err!r}")
+        for word in words:
+            check(word in err, f"{name}: {err!r} does not say {word!r}")
+    # No entry from an empty file is no error.
+    check(run(os.path.join(DATA, "empty.srt")).stderr == b"", "an empty file")
+
+
+def case_skipped():
+    """A file with entries and skipped timing-like lines: a one-line warning, status 0."""
+    path = os.path.join(DATA, "bad", "some_skipped.srt")
+    proc = run(path)
+    err = proc.stderr.decode()
+    check(err.count("\n") == 1 and "warning: 1 line looks like a timing line but was skipped: line 10:" in err,
+          f"skipped: {err!r}")
+    check(json_lines(path)[0]["entry_count"] == 2, "skipped: the other entries are read")
+    # Several: the count, and the first of them.
+    several = (b"1\n0:00:01,000 --> 0:00:02,000\nx\n\n2\n00:00:03,000 --> 00:00:04,000\nok\n\n"
+               b"3\n00:00:05,00 --> 00:00:06,000\ny\n")
+    err = run("--format", "srt", "-", stdin=several).stderr.decode()
+    check(err.count("\n") == 1 and "warning: 2 lines look like timing lines but were skipped; the first is line 2:"
+          in err, f"skipped: {err!r}")
+    check(run(os.path.join(SAMPLES, "sample.srt")).stderr == b"", "no warning for a clean file")
+
+
+# Real files from other projects' test data, kept beside the checkout and read in place:
+# (file, exit status, words the stderr line must hold).
+CORPUS = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(HERE))), "shared", "corpus")
+CORPUS_FILES = [
+    ("ass/exo-primary-colour-forms.ass", 1, ["cannot open it as ass", "line 19:", "blank after \"Start\""]),
+    ("ass/subsrt-leading-spaces.ass", 1, ["cannot open it as ass", "line 21:", "\"Format:\" line is indented"]),
+    ("ass/exo-overlapping-out-of-order.ass", 1, ["no entry", "line 6:", "puts Start first"]),
+    ("ssa/astisub-v4-cr-only.ssa", 1, ["cannot open it as ssa", "CR alone"]),
+    ("ssa/subsrt-v4-leading-spaces.ssa", 1, ["cannot open it as ssa", "line 20:", "is indented"]),
+    ("srt/astisub-cr-only-bom.srt", 1, ["no entry", "CR alone"]),
+    ("srt/astisub-no-indexes-mixed-ms.srt", 1, ["no entry", "line 1:", "arrow at the 14th", "5 more such lines"]),
+    ("srt/exo-bad-timestamps.srt", 0, ["warning: 1 line looks like a timing line", "line 10:", "28 characters"]),
+    ("sami/sami-parser-normal-crlf.smi", 0, ["warning: 3 lines look like timing lines", "line 28:"]),
+    ("srt/jellyfin-blank-lines-in-text.srt", 0, []),
+]
+
+
+def case_corpus():
+    """The causes named for real files that give no entry or skip lines."""
+    if not os.path.isdir(CORPUS):
+        print(f"skipped: no corpus at {CORPUS}")
+        return
+    for name, rc, words in CORPUS_FILES:
+        path = os.path.join(CORPUS, name)
+        err = run(path, expect_rc=rc).stderr.decode()
+        check(err.count("\n") == (1 if words else 0), f"{name}: stderr {err!r}")
+        for word in words:
+            check(word in err, f"{name}: {err!r} does not say {word!r}")
 
 
 def case_raw():
     srt = os.path.join(SAMPLES, "sample.srt")
     objects = json_lines("--raw", srt)
-    check(objects[1]["raw"] == "Hello, <i>world</i>!" and "segments" not in objects[1], "--raw JSON")
+    check(objects[1]["raw"] == "Hello, <i>world</i>!" and list(objects[1])[-1] == "raw", "--raw JSON")
     text = run("--raw", srt).stdout.decode()
     check('  raw "Hello, <i>world</i>!"\n' in text and "  run " not in text, "--raw text form")
 
@@ -343,8 +681,7 @@ ERRORS = {
     "missing": (["{data}/no-such-file.srt"], 1, ["no-such-file.srt", "cannot open", "No such file"]),
     "directory": (["--format", "srt", "{data}"], 1, ["{data}", "is a directory"]),
     "unreadable": (["{unreadable}"], 1, ["unreadable.srt", "cannot open"]),
-    "extension": (["{data}/rate_hint.txt"], 2, ["rate_hint.txt", "extension", "--format"]),
-    "no_extension": (["{data}/noextension"], 2, ["noextension", "extension"]),
+    "no_format": (["{data}/notes.txt"], 2, ["notes.txt", "cannot tell the format", "--format"]),
     "option": (["--colour", "{samples}/sample.srt"], 2, ["unknown option", "--colour"]),
     "format": (["--format", "vtt", "{samples}/sample.srt"], 2, ["unknown format", "vtt"]),
     "fps": (["--fps", "0", "{samples}/sample.sub"], 2, ["frame rate", "'0'"]),
@@ -352,7 +689,8 @@ ERRORS = {
     "at": (["--at", "1:99:00", "{samples}/sample.srt"], 2, ["bad time", "1:99:00"]),
     "value": (["{samples}/sample.srt", "--at"], 2, ["--at", "needs a value"]),
     "no_file": ([], 2, ["no subtitle file"]),
-    "rejected": (["{data}/no_columns.ass"], 1, ["no_columns.ass", "cannot open it as ass", "ZN_ERROR"]),
+    "rejected": (["{data}/no_columns.ass"], 1, ["no_columns.ass", "cannot open it as ass", "ZN_ERROR",
+                                                 "line 6:", "names no Start column"]),
 }
 
 
@@ -389,15 +727,24 @@ def case_entry_error():
               f"entry_error: {[o.get('read_status') for o in objects[1:]]}")
         err = run(path, expect_rc=1).stderr.decode()
         check(err == f"textsubs-dump: {path}: entry 0 could not be read: ZN_ERROR\n", f"entry_error: {err!r}")
+        # An entry without text comes with ZN_END_OF_DATA: read all the same.
+        path = os.path.join(tmp, "no_text.srt")
+        with open(path, "w") as out:
+            out.write("1\n00:00:01,000 --> 00:00:02,000\n\n\n2\n00:00:03,000 --> 00:00:04,000\nfine\n")
+        objects = json_lines(path)
+        check([o["read_status"] for o in objects[1:]] == ["ZN_END_OF_DATA", "ZN_OK"], "entry without text")
 
 
 def case_help():
     proc = run("--help")
     check(proc.stdout.startswith(b"usage: textsubs-dump"), "--help prints the usage")
-    check(run("--version").stdout.startswith(b"textsubs-dump "), "--version")
+    version = run("--version").stdout.decode()
+    check(re.match(r"textsubs-dump \d+\.\d+\.\d+\nlibrary \d+\.\d+\.\d+\n$", version), f"--version: {version!r}")
 
 
-CASES = {"sample": case_sample, "rate": case_rate, "at": case_at, "raw": case_raw, "escaping": case_escaping,
+CASES = {"sample": case_sample, "rate": case_rate, "at": case_at, "seek": case_seek, "stdin": case_stdin,
+         "detect": case_detect, "bad_files": case_bad_files, "skipped": case_skipped, "raw": case_raw,
+         "escaping": case_escaping, "corpus": case_corpus,
          "hostile": case_hostile, "several": case_several,
          "entry_error": case_entry_error, "error": case_error, "help": case_help}
 

@@ -3,6 +3,8 @@
 // "[Script Info]" or "[Events]" heading (SubStation, its ScriptType telling
 // ssa from ass), "<SAMI" or "<SYNC", a line beginning with {n}{n}, or a
 // SubRip timing line.
+#include <algorithm>
+
 #include "diagnose.h"
 #include "text_lines.h"
 #include "textsubs.h"
@@ -46,13 +48,39 @@ bool is_srt_timing(std::string_view line)
            before.find_first_of("0123456789") != std::string_view::npos;
 }
 
+// Lines ending at LF, CR LF or a CR alone: detection looks at the text,
+// whatever the library would make of its line ends.
+class lines_at_any_end {
+  public:
+    explicit lines_at_any_end(std::string_view data) : data_(data)
+    {
+        if (starts_with(data_, UTF8_BOM))
+            data_.remove_prefix(UTF8_BOM.size());
+    }
+    bool next(std::string_view &line)
+    {
+        if (position_ >= data_.size())
+            return false;
+        const size_t end = std::min(data_.find_first_of("\r\n", position_), data_.size());
+        line = data_.substr(position_, end - position_);
+        line = line.substr(0, line.find('\0'));
+        position_ = end + (data_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        return true;
+    }
+
+  private:
+    static constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+    std::string_view data_;
+    size_t position_ = 0;
+};
+
 // ass or ssa: "ScriptType: v4.00+" is ass, "v4.00" ssa; without a
 // ScriptType the styles heading tells, and ass is the common case.
-uint32_t substation_kind(line_cursor &lines)
+uint32_t substation_kind(lines_at_any_end &lines)
 {
-    numbered_line line;
+    std::string_view line;
     while (lines.next(line)) {
-        const std::string_view text = skip_blanks(without_cr(line.text));
+        const std::string_view text = skip_blanks(line);
         if (starts_with_folded(text, SCRIPT_TYPE_KEY)) {
             const bool plus = text.find('+') != std::string_view::npos;
             return plus ? TEXTSUBS_FORMAT_ASS : TEXTSUBS_FORMAT_SSA;
@@ -69,10 +97,10 @@ uint32_t substation_kind(line_cursor &lines)
 
 uint32_t detect_format(const unsigned char *data, size_t size)
 {
-    line_cursor lines(as_text(data, size), HEADER_LINE_CAPACITY);
-    numbered_line line;
+    lines_at_any_end lines(as_text(data, size));
+    std::string_view line;
     while (lines.next(line)) {
-        const std::string_view text = skip_blanks(without_cr(line.text));
+        const std::string_view text = skip_blanks(line);
         if (starts_with_folded(text, SCRIPT_INFO_HEADING) || starts_with_folded(text, EVENTS_HEADING))
             return substation_kind(lines);
         if (find_folded(text, SAMI_TAG) != std::string_view::npos || starts_with_folded(text, SYNC_TAG))

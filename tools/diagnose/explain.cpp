@@ -70,7 +70,7 @@ std::string explain_failure(const unsigned char *data, size_t size, uint32_t for
         return problem;
     const format_check *check = format_check_for(format);
     if (!check)
-        return "the content matches no subtitle format (SubRip, SubStation, MicroDVD or SAMI)";
+        return "no line looks like SubRip, SubStation, MicroDVD or SAMI";
     if (open_status != ZN_OK) {
         const std::string why = check->explain_open(text, open_status);
         if (!why.empty())

@@ -21,11 +21,12 @@ bool matches_rule(std::string_view line)
 
 std::string skip_reason(std::string_view line)
 {
+    if (line.find('>') == std::string_view::npos)
+        return excerpt(line) + " does not close its <SYNC> tag on the line; the library reads <SYNC Start=N> "
+                               "within one line";
     if (find_folded(line, SYNC_TAG) == std::string_view::npos)
         return excerpt(line) + " writes the tag otherwise; the library reads <SYNC Start=N> as written here "
                                "(one blank, no blank around \"=\"; any letter case)";
-    if (line.find('>') == std::string_view::npos)
-        return excerpt(line) + " does not close the <SYNC Start=N> tag on its line";
     return excerpt(line) + " has only " + std::to_string(line.size()) + " characters; a line with <SYNC Start=N> " +
            "needs at least 17, as in <SYNC Start=0><P>";
 }

@@ -73,7 +73,8 @@ bool ends_column_name(std::string_view line, size_t after)
 // whole occurrence.
 void find_column(std::string_view line, std::string_view name, int &column)
 {
-    for (size_t found = line.find(name); found != std::string_view::npos; found = line.find(name, found + name.size())) {
+    const size_t none = std::string_view::npos;
+    for (size_t found = line.find(name); found != none; found = line.find(name, found + name.size())) {
         if (ends_column_name(line, found + name.size())) {
             column = int(std::count(line.begin(), line.begin() + found, ','));
             return;
@@ -169,6 +170,10 @@ std::string dialogue_problem(std::string_view line, const events_survey &survey)
             return excerpt(line) + " is indented; a \"Dialogue:\" line must begin at the start of the line";
         return excerpt(line) + " is not written \"Dialogue:\" with this letter case, as the library reads it";
     }
+    if (survey.start_column == 0 || survey.end_column == 0)
+        return excerpt(line) + " is skipped because the [Events] \"Format:\" line (line " +
+               std::to_string(survey.format_line) + ") puts " + (survey.start_column == 0 ? "Start" : "End") +
+               " first; the library finds a field after the commas before its column, so never the first";
     size_t start = 0, end = 0;
     if (!locate_fields(line, survey.start_column, survey.end_column, start, end))
         return excerpt(line) + " ends before its Start and End fields (fields " +

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // textsubs-dump: opens each subtitle file as a host would (the platform's
 // file, zntextsubs_open with a profile), then prints the script header and
-// styles, and every entry with its rendered line.
+// styles, and every entry with its rendered line; or only the entries on
+// screen at a time (--at), or the one a seek gives (--seek). When a file
+// gives no entry, it says why.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "diagnose.h"
+#include "inputs.h"
 #include "names.h"
 #include "options.h"
 #include "report.h"
@@ -24,6 +28,14 @@ void fail(const std::string &path, const std::string &problem)
     std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, path.c_str(), problem.c_str());
 }
 
+// Why the input gave no entry, from its bytes.
+std::string explain(dump::input &in, ZNstatus open_status)
+{
+    if (!in.load())
+        return "its bytes cannot be read: " + in.read_error;
+    return textsubs_diagnose::explain_failure(in.bytes.data(), in.bytes.size(), in.format, open_status);
+}
+
 // Prints one entry; false when it could not be read (it is printed with
 // what was read all the same).
 bool dump_entry(dump::report &report, const dump::options &opts, const std::string &path,
@@ -33,25 +45,45 @@ bool dump_entry(dump::report &report, const dump::options &opts, const std::stri
     if (!opts.raw)
         render_status = line.render(subs, entry);
     report.entry({entry, opts.raw ? nullptr : &line, render_status});
-    // The end of the file ends the last SAMI entry: that one is complete.
-    if (entry.status == ZN_OK || entry.status == ZN_END_OF_DATA)
+    if (entry.ok())
         return true;
     fail(path, "entry " + std::to_string(entry.index) + " could not be read: " + dump::status_name(entry.status));
     return false;
 }
 
-// Opens, prints and closes one file; false when it could not be opened or
-// an entry could not be read.
-bool dump_file(dump::report &report, const dump::options &opts, const std::string &path, uint32_t format)
+// Prints the entries the options ask for; false when one could not be read.
+bool dump_entries(dump::report &report, const dump::options &opts, const std::string &path,
+                  textsubs::Subtitles &subs)
 {
-    const std::string reason = dump::unreadable_reason(path);
-    if (!reason.empty()) {
-        fail(path, "cannot open: " + reason);
-        return false;
+    textsubs::Line line;
+    bool any = false, all_read = true;
+    if (opts.has_seek) {
+        subs.seek(opts.seek_ms);
+        const textsubs::Entry entry = subs.current();
+        any = entry.index >= 0;
+        if (any)
+            all_read = dump_entry(report, opts, path, subs, entry, line);
+    } else if (opts.has_at) {
+        for (const textsubs::Entry &entry : subs.active_at(opts.at_ms)) {
+            all_read = dump_entry(report, opts, path, subs, entry, line) && all_read;
+            any = true;
+        }
+    } else {
+        for (const textsubs::Entry &entry : subs.entries())
+            all_read = dump_entry(report, opts, path, subs, entry, line) && all_read;
     }
+    report.end_file((opts.has_at || opts.has_seek) && !any);
+    return all_read;
+}
+
+// Opens, prints and closes one input; false when it could not be opened,
+// gave no entry although it is not empty, or an entry could not be read.
+bool dump_input(dump::report &report, const dump::options &opts, dump::input &in)
+{
     textsubs::File file;
-    if (file.open(path.c_str()) != ZN_OK) {
-        fail(path, "cannot open");
+    std::string problem;
+    if (dump::open_input(in, file, problem) != ZN_OK) {
+        fail(in.path, problem);
         return false;
     }
     dump::frame_rate rate = dump::FALLBACK_RATE;
@@ -59,30 +91,38 @@ bool dump_file(dump::report &report, const dump::options &opts, const std::strin
     if (opts.has_rate) {
         rate = opts.rate;
         origin = dump::rate_origin::option;
-    } else if (format == TEXTSUBS_FORMAT_MICRODVD && dump::read_rate_hint(file.get(), rate)) {
+    } else if (in.format == TEXTSUBS_FORMAT_MICRODVD && dump::read_rate_hint(file.get(), rate)) {
         origin = dump::rate_origin::file;
     }
-    const textsubs_profile profile = {format, 0, rate.num, rate.den};
+    const textsubs_profile profile = {in.format, 0, rate.num, rate.den};
     textsubs::Subtitles subs;
     const ZNstatus status = subs.open(file.get(), profile);
     if (status != ZN_OK) {
-        fail(path, std::string("the library cannot open it as ") + dump::format_name(format) + ": " +
-                       dump::status_name(status));
+        fail(in.path, std::string("the library cannot open it as ") + dump::format_name(in.format) + " (" +
+                          dump::status_name(status) + "): " + explain(in, status));
         return false;
     }
-    report.file({path, format, rate, origin, subs});
-    textsubs::Line line;
-    if (opts.has_at)
-        subs.seek(opts.at_ms);
-    bool any = false, all_read = true;
-    for (const textsubs::Entry &entry : subs.entries()) {
-        all_read = dump_entry(report, opts, path, subs, entry, line) && all_read;
-        any = true;
-        if (opts.has_at)
-            break;
+    report.file({in.path, in.format, rate, origin, subs});
+    bool fine = true;
+    if (subs.entry_count() == 0) {
+        const bool empty = in.load() && in.bytes.size() == 0;
+        if (!empty) {
+            fail(in.path, "no entry: " + explain(in, status));
+            fine = false;
+        }
+    } else if (in.load()) {
+        const std::string warning = textsubs_diagnose::warn_skipped(in.bytes.data(), in.bytes.size(), in.format);
+        if (!warning.empty())
+            fail(in.path, "warning: " + warning);
     }
-    report.end_file(opts.has_at && !any);
-    return all_read;
+    return dump_entries(report, opts, in.path, subs) && fine;
+}
+
+void print_version()
+{
+    // The tool is built with the headers of its own version; the library is
+    // the one loaded.
+    std::printf("%s %s\nlibrary %s\n", PROGRAM, TEXTSUBS_VERSION_STRING, zntextsubs_version());
 }
 
 } // namespace
@@ -96,7 +136,7 @@ int main(int argc, char **argv)
         dump::print_usage(stdout);
         return 0;
     case dump::parse_result::version:
-        std::printf("%s %s\n", PROGRAM, TEXTSUBS_VERSION);
+        print_version();
         return 0;
     case dump::parse_result::usage_error:
         std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", PROGRAM, error.c_str(), PROGRAM);
@@ -105,21 +145,18 @@ int main(int argc, char **argv)
         break;
     }
 
-    // Every file needs a format before any is read.
-    std::vector<uint32_t> formats;
-    for (const std::string &path : opts.files) {
-        uint32_t format = opts.format;
-        if (!opts.has_format && !dump::format_from_extension(path, format)) {
-            fail(path, "unknown file name extension; give --format srt|ssa|ass|microdvd|sami");
-            return EXIT_USAGE;
-        }
-        formats.push_back(format);
+    // Every input needs a format before any is printed.
+    std::vector<dump::input> inputs;
+    std::string path;
+    if (!dump::resolve_inputs(opts, inputs, path, error)) {
+        fail(path, error);
+        return EXIT_USAGE;
     }
 
     std::unique_ptr<dump::report> report = opts.json ? dump::make_json_report(stdout) : dump::make_text_report(stdout);
     int exit_code = 0;
-    for (size_t i = 0; i < opts.files.size(); i++) {
-        if (!dump_file(*report, opts, opts.files[i], formats[i]))
+    for (dump::input &in : inputs) {
+        if (!dump_input(*report, opts, in))
             exit_code = EXIT_FILE_FAILED;
         std::fflush(stdout);
     }

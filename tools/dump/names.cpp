@@ -9,68 +9,54 @@ namespace dump {
 
 namespace {
 
-struct code_name {
+struct code_row {
     uint32_t code;
     const char *name;
 };
 
-constexpr code_name FORMAT_NAMES[] = {
+constexpr code_row FORMAT_NAMES[] = {
     {TEXTSUBS_FORMAT_SRT, "srt"},           {TEXTSUBS_FORMAT_SSA, "ssa"},   {TEXTSUBS_FORMAT_ASS, "ass"},
     {TEXTSUBS_FORMAT_MICRODVD, "microdvd"}, {TEXTSUBS_FORMAT_SAMI, "sami"},
 };
 
-constexpr code_name EXTENSIONS[] = {
+constexpr code_row EXTENSIONS[] = {
     {TEXTSUBS_FORMAT_SRT, ".srt"},      {TEXTSUBS_FORMAT_SSA, ".ssa"},  {TEXTSUBS_FORMAT_ASS, ".ass"},
     {TEXTSUBS_FORMAT_MICRODVD, ".sub"}, {TEXTSUBS_FORMAT_SAMI, ".smi"}, {TEXTSUBS_FORMAT_SAMI, ".sami"},
 };
 
-constexpr code_name STATUS_NAMES[] = {
-    {ZN_OK, "ZN_OK"},
-    {ZN_ERROR, "ZN_ERROR"},
-    {ZN_NOT_APPLICABLE, "ZN_NOT_APPLICABLE"},
-    {ZN_BAD_ARGUMENT, "ZN_BAD_ARGUMENT"},
-    {ZN_OUT_OF_MEMORY, "ZN_OUT_OF_MEMORY"},
-    {ZN_END_OF_DATA, "ZN_END_OF_DATA"},
-};
-
-constexpr code_name HALIGN_NAMES[] = {{ALIGN_LEFT, "left"}, {ALIGN_RIGHT, "right"}, {ALIGN_CENTER, "center"}};
-constexpr code_name VALIGN_NAMES[] = {{VALIGN_BOTTOM, "bottom"}, {VALIGN_TOP, "top"}, {VALIGN_MIDDLE, "middle"}};
-constexpr code_name BORDER_NAMES[] = {{BORDER_OUTLINE, "outline"}, {BORDER_OPAQUE_BOX, "opaque-box"}};
-constexpr code_name RELATIVE_TO_NAMES[] = {{RELATIVE_TO_ZERO, "zero"}, {RELATIVE_TO_NONZERO, "nonzero"}};
-constexpr code_name COLLISIONS_NAMES[] = {{COLLISIONS_NORMAL, "normal"}, {COLLISIONS_REVERSE, "reverse"}};
-constexpr code_name WRAP_NAMES[] = {
+constexpr code_row HALIGN_NAMES[] = {{ALIGN_LEFT, "left"}, {ALIGN_CENTER, "center"}, {ALIGN_RIGHT, "right"}};
+constexpr code_row VALIGN_NAMES[] = {{VALIGN_BOTTOM, "bottom"}, {VALIGN_MIDDLE, "middle"}, {VALIGN_TOP, "top"}};
+constexpr code_row BORDER_NAMES[] = {{BORDER_OUTLINE, "outline"}, {BORDER_OPAQUE_BOX, "opaque_box"}};
+constexpr code_row RELATIVE_TO_NAMES[] = {{RELATIVE_TO_ZERO, "zero"}, {RELATIVE_TO_NONZERO, "nonzero"}};
+// A script that does not give Collisions leaves 0.
+constexpr code_row COLLISIONS_NAMES[] = {{0, "none"}, {COLLISIONS_NORMAL, "normal"}, {COLLISIONS_REVERSE, "reverse"}};
+constexpr code_row WRAP_NAMES[] = {
     {WRAP_SMART, "smart"},
-    {WRAP_SMART_LOWER, "smart-lower"},
-    {WRAP_END_OF_LINE, "end-of-line"},
+    {WRAP_SMART_LOWER, "smart_lower"},
+    {WRAP_END_OF_LINE, "end_of_line"},
     {WRAP_NONE, "none"},
 };
-constexpr code_name KARAOKE_NAMES[] = {
+constexpr code_row KARAOKE_NAMES[] = {
     {KARAOKE_INSTANT, "instant"}, {KARAOKE_FILL, "fill"}, {KARAOKE_OUTLINE, "outline"}};
-constexpr code_name FLAG_NAMES[] = {
+constexpr code_row FLAG_NAMES[] = {
     {STYLE_FLAG_REGULAR, "regular"},     {STYLE_FLAG_ITALIC, "italic"},       {STYLE_FLAG_BOLD, "bold"},
     {STYLE_FLAG_UNDERLINE, "underline"}, {STYLE_FLAG_STRIKEOUT, "strikeout"},
 };
 
-template <size_t N> const char *name_of(const code_name (&table)[N], uint32_t code)
+template <size_t N> const char *name_of(const code_row (&table)[N], uint32_t code)
 {
-    for (const code_name &entry : table) {
+    for (const code_row &entry : table) {
         if (entry.code == code)
             return entry.name;
     }
     return nullptr;
 }
 
-template <size_t N> std::string name_or_number(const code_name (&table)[N], uint32_t code)
-{
-    const char *name = name_of(table, code);
-    return name ? name : std::to_string(code);
-}
-
 } // namespace
 
 bool format_from_name(const char *name, uint32_t &format)
 {
-    for (const code_name &entry : FORMAT_NAMES) {
+    for (const code_row &entry : FORMAT_NAMES) {
         if (strcasecmp(name, entry.name) == 0) {
             format = entry.code;
             return true;
@@ -86,7 +72,7 @@ bool format_from_extension(const std::string &path, uint32_t &format)
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return false;
     const std::string extension = path.substr(dot);
-    for (const code_name &entry : EXTENSIONS) {
+    for (const code_row &entry : EXTENSIONS) {
         if (strcasecmp(extension.c_str(), entry.name) == 0) {
             format = entry.code;
             return true;
@@ -101,31 +87,57 @@ const char *format_name(uint32_t format)
     return name ? name : "unknown";
 }
 
-std::string status_name(ZNstatus status)
+std::string status_name(ZNstatus status) { return textsubs_status_name(status); }
+
+const char *code_label(code_field field, uint32_t code)
 {
-    const char *name = name_of(STATUS_NAMES, status);
-    return name ? name : "status " + std::to_string(status);
+    switch (field) {
+    case code_field::halign: return name_of(HALIGN_NAMES, code);
+    case code_field::valign: return name_of(VALIGN_NAMES, code);
+    case code_field::border_style: return name_of(BORDER_NAMES, code);
+    case code_field::relative_to: return name_of(RELATIVE_TO_NAMES, code);
+    case code_field::collisions: return name_of(COLLISIONS_NAMES, code);
+    case code_field::wrap_style: return name_of(WRAP_NAMES, code);
+    case code_field::karaoke_kind: return name_of(KARAOKE_NAMES, code);
+    }
+    return nullptr;
 }
 
-std::string halign_name(uint32_t code) { return name_or_number(HALIGN_NAMES, code); }
-std::string valign_name(uint32_t code) { return name_or_number(VALIGN_NAMES, code); }
-std::string border_style_name(uint32_t code) { return name_or_number(BORDER_NAMES, code); }
-std::string relative_to_name(uint32_t code) { return name_or_number(RELATIVE_TO_NAMES, code); }
-std::string collisions_name(uint32_t code) { return name_or_number(COLLISIONS_NAMES, code); }
-std::string wrap_style_name(uint32_t code) { return name_or_number(WRAP_NAMES, code); }
-std::string karaoke_kind_name(uint32_t code) { return name_or_number(KARAOKE_NAMES, code); }
+std::string code_name(code_field field, uint32_t code)
+{
+    const char *name = code_label(field, code);
+    return name ? name : std::to_string(code);
+}
+
+std::string halign_name(uint32_t code) { return code_name(code_field::halign, code); }
+std::string valign_name(uint32_t code) { return code_name(code_field::valign, code); }
+std::string border_style_name(uint32_t code) { return code_name(code_field::border_style, code); }
+std::string relative_to_name(uint32_t code) { return code_name(code_field::relative_to, code); }
+std::string collisions_name(uint32_t code) { return code_name(code_field::collisions, code); }
+std::string wrap_style_name(uint32_t code) { return code_name(code_field::wrap_style, code); }
+std::string karaoke_kind_name(uint32_t code) { return code_name(code_field::karaoke_kind, code); }
+
+std::vector<const char *> flag_labels(uint8_t flags, uint8_t &unnamed)
+{
+    std::vector<const char *> labels;
+    unnamed = flags;
+    for (const code_row &entry : FLAG_NAMES) {
+        if (flags & entry.code) {
+            labels.push_back(entry.name);
+            unnamed = uint8_t(unnamed & ~entry.code);
+        }
+    }
+    return labels;
+}
 
 std::string flags_names(uint8_t flags)
 {
+    uint8_t unnamed = 0;
     std::string names;
-    uint32_t named = 0;
-    for (const code_name &entry : FLAG_NAMES) {
-        named |= entry.code;
-        if (flags & entry.code)
-            names += (names.empty() ? "" : "|") + std::string(entry.name);
-    }
-    if (flags & ~named)
-        names += (names.empty() ? "" : "|") + std::to_string(flags & ~named);
+    for (const char *label : flag_labels(flags, unnamed))
+        names += (names.empty() ? "" : "|") + std::string(label);
+    if (unnamed)
+        names += (names.empty() ? "" : "|") + std::to_string(unnamed);
     return names.empty() ? "none" : names;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "textsubs.h"
 
@@ -16,10 +17,17 @@ bool format_from_name(const char *name, uint32_t &format);
 bool format_from_extension(const std::string &path, uint32_t &format);
 const char *format_name(uint32_t format);
 
-// "ZN_OK", "ZN_ERROR", …; "status N" for a code the library does not use.
+// "ZN_OK", "ZN_ERROR", …; "unknown status" for a code the library does not use.
 std::string status_name(ZNstatus status);
 
-// Names of the codes held in records; the number itself when unknown.
+// The coded fields of styles, headers and runs.
+enum class code_field { halign, valign, border_style, relative_to, collisions, wrap_style, karaoke_kind };
+
+// The name of a field's code ("center"), or null when the code has none.
+const char *code_label(code_field field, uint32_t code);
+// The name, or the number itself when the code has none.
+std::string code_name(code_field field, uint32_t code);
+
 std::string halign_name(uint32_t code);
 std::string valign_name(uint32_t code);
 std::string border_style_name(uint32_t code);
@@ -27,6 +35,10 @@ std::string relative_to_name(uint32_t code);
 std::string collisions_name(uint32_t code);
 std::string wrap_style_name(uint32_t code);
 std::string karaoke_kind_name(uint32_t code);
+
+// The names of the STYLE_FLAG_* bits set in flags, in bit order; the bits
+// without a name are left in unnamed.
+std::vector<const char *> flag_labels(uint8_t flags, uint8_t &unnamed);
 // "bold|italic"; "none" without bits.
 std::string flags_names(uint8_t flags);
 // "#AARRGGBB".

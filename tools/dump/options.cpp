@@ -29,7 +29,7 @@ bool parse_unsigned(const std::string &text, size_t begin, size_t end, uint64_t 
     return true;
 }
 
-enum class option_id { json, raw, format, fps, at, help, version };
+enum class option_id { json, raw, format, fps, at, seek, help, version };
 
 struct option_rule {
     const char *name;
@@ -39,8 +39,8 @@ struct option_rule {
 
 constexpr option_rule OPTION_RULES[] = {
     {"--json", option_id::json, false},  {"--raw", option_id::raw, false}, {"--format", option_id::format, true},
-    {"--fps", option_id::fps, true},     {"--at", option_id::at, true},    {"--help", option_id::help, false},
-    {"-h", option_id::help, false},      {"--version", option_id::version, false},
+    {"--fps", option_id::fps, true},     {"--at", option_id::at, true},    {"--seek", option_id::seek, true},
+    {"--help", option_id::help, false},  {"-h", option_id::help, false},   {"--version", option_id::version, false},
 };
 
 const option_rule *find_option(const std::string &name)
@@ -77,6 +77,11 @@ bool apply(const option_rule &rule, const std::string &value, options &opts, std
         if (!opts.has_at)
             error = "bad time '" + value + "' (expected milliseconds or H:MM:SS.mmm)";
         return opts.has_at;
+    case option_id::seek:
+        opts.has_seek = parse_time(value.c_str(), opts.seek_ms);
+        if (!opts.has_seek)
+            error = "bad time '" + value + "' (expected milliseconds or H:MM:SS.mmm)";
+        return opts.has_seek;
     case option_id::help:
     case option_id::version:
         return true;
@@ -162,6 +167,10 @@ parse_result parse_options(int argc, char **argv, options &opts, std::string &er
         error = "no subtitle file given";
         return parse_result::usage_error;
     }
+    if (result == parse_result::run && opts.has_at && opts.has_seek) {
+        error = "--at and --seek ask different questions; give one";
+        return parse_result::usage_error;
+    }
     return result;
 }
 
@@ -170,20 +179,27 @@ void print_usage(std::FILE *out)
     std::fputs("usage: textsubs-dump [OPTION]... FILE...\n"
                "Opens each subtitle file as a player would and prints its script header and styles\n"
                "(SubStation), then every entry with its times and its rendered line and runs.\n"
+               "FILE - reads standard input.\n"
                "\n"
                "  --json             JSON Lines: one object for each file, then one for each entry\n"
                "  --format FORMAT    srt, ssa, ass, microdvd or sami (default: from the file name's\n"
-               "                     extension .srt .ssa .ass .sub .smi .sami)\n"
+               "                     extension .srt .ssa .ass .sub .smi .sami, else from the content)\n"
                "  --fps RATE         MicroDVD frame rate: 25, 24000/1001 or 23.976 (default: the\n"
                "                     rate on the file's first line, such as {1}{1}23.976, else 25)\n"
-               "  --at TIME          only the entry that seeking to TIME and reading gives\n"
+               "  --at TIME          only the entries on screen at TIME: start <= TIME < end\n"
                "                     (milliseconds or H:MM:SS.mmm)\n"
+               "  --seek TIME        only the entry that seeking to TIME and reading gives (the\n"
+               "                     library's seek rule, which is not what is on screen)\n"
                "  --raw              raw entry text, without rendering\n"
                "  -h, --help         this help\n"
-               "  --version          the library version\n"
+               "  --version          the tool's and the loaded library's versions\n"
                "\n"
-               "Exit status: 0 when every file was read, 1 when a file could not be opened or an\n"
-               "entry could not be read, 2 for a usage error.\n",
+               "When a file gives no entry, or cannot be opened, a line on standard error names the\n"
+               "likely cause; lines that look like timing lines but were skipped get a warning.\n"
+               "\n"
+               "Exit status: 0 when every file was read, 1 when a file could not be opened, gave no\n"
+               "entry although it is not empty, or an entry could not be read; 2 for a usage error\n"
+               "(also when no format fits a file).\n",
                out);
 }
 

@@ -22,8 +22,10 @@ struct options {
     uint32_t format = 0;
     bool has_rate = false;
     frame_rate rate;
-    bool has_at = false;
+    bool has_at = false; // the entries on screen at at_ms
     uint32_t at_ms = 0;
+    bool has_seek = false; // the entry that seeking to seek_ms and reading gives
+    uint32_t seek_ms = 0;
     std::vector<std::string> files;
 };
 

@@ -31,9 +31,9 @@ const char *rate_origin_name(rate_origin origin)
     switch (origin) {
     case rate_origin::option: return "option";
     case rate_origin::file: return "file";
-    case rate_origin::fallback: return "default";
+    case rate_origin::fallback: return "fallback";
     }
-    return "default";
+    return "fallback";
 }
 
 std::string unreadable_reason(const std::string &path)

@@ -16,6 +16,10 @@ namespace {
 
 std::string end_time(uint32_t ms) { return ms == OPEN_END ? "(open)" : format_time(ms); }
 
+// A script without WrapStyle (every SSA v4 script) leaves 0, in its header
+// and in its lines.
+std::string wrap_style_text(uint32_t code) { return code == 0 ? "unset" : wrap_style_name(code); }
+
 // Styles and run states name their four colours alike.
 template <typename Record> std::string colours(const Record &s)
 {
@@ -65,7 +69,9 @@ class text_report : public report {
         const textsubs::Subtitles &subs = info.subtitles;
         if (files_++)
             print("\n");
-        print("%s: %s, %u entries\n", info.path.c_str(), format_name(info.format), unsigned(subs.entry_count()));
+        const uint32_t count = subs.entry_count();
+        print("%s: %s, %u %s\n", info.path.c_str(), format_name(info.format), unsigned(count),
+              count == 1 ? "entry" : "entries");
         if (info.format == TEXTSUBS_FORMAT_MICRODVD)
             print_rate(info);
         if (info.format == TEXTSUBS_FORMAT_SSA || info.format == TEXTSUBS_FORMAT_ASS) {
@@ -130,7 +136,7 @@ class text_report : public report {
         print("  play_res %ux%u, play_depth %u, timer %u, wrap_style %s, collisions %s, synch_point %llu, "
               "fonts %u\n",
               unsigned(h.play_res_x), unsigned(h.play_res_y), unsigned(h.play_depth), unsigned(h.timer),
-              wrap_style_name(h.wrap_style).c_str(), collisions_name(h.collisions).c_str(),
+              wrap_style_text(h.wrap_style).c_str(), collisions_name(h.collisions).c_str(),
               (unsigned long long)h.synch_point, unsigned(h.font_count));
         const struct {
             const char *name;
@@ -166,8 +172,8 @@ class text_report : public report {
     {
         print("  line: style %s, align %s %s, margins l %d r %d v %d, wrap_style %s, header %s\n",
               quoted(l.style.name).c_str(), halign_name(l.style.halign).c_str(), valign_name(l.style.valign).c_str(),
-              int(l.style.margin_l), int(l.style.margin_r), int(l.style.margin_v), wrap_style_name(l.wrap_style).c_str(),
-              l.header == &Default_header ? "default" : "script");
+              int(l.style.margin_l), int(l.style.margin_r), int(l.style.margin_v),
+              wrap_style_text(l.wrap_style).c_str(), l.header == &Default_header ? "default" : "script");
         if (l.has_pos)
             print("  pos %d,%d\n", int(l.pos_x), int(l.pos_y));
         if (l.has_move)
