@@ -116,8 +116,9 @@ def check_render(samples_dir, work_dir, env):
 
 
 def check_playbin(samples_dir, work_dir, env):
-    """playbin with suburi plugs textsubsparse, or the engine's own parser when
-    the user ranks ours down with GST_PLUGIN_FEATURE_RANK."""
+    """playbin with suburi plugs textsubsparse (for SubStation files too,
+    which the engine has no parser for), or the engine's own parser when the
+    user ranks ours down with GST_PLUGIN_FEATURE_RANK."""
     clip = os.path.join(work_dir, "clip.mkv")
     output, status = launch("videotestsrc", "num-buffers=20", "!",
                             "video/x-raw,format=I420,width=160,height=120,framerate=10/1", "!", "matroskamux", "!",
@@ -125,15 +126,20 @@ def check_playbin(samples_dir, work_dir, env):
     if status != 0:
         fail(f"making the clip: {output}")
         return
-    subtitles = os.path.join(samples_dir, "sample.srt")
-    cases = [("", "TextsubsParse", "GstSubParse"), ("textsubsparse:NONE", "GstSubParse", "TextsubsParse")]
-    for ranks, plugged, not_plugged in cases:
+    cases = [
+        ("sample.srt", "", "TextsubsParse", "GstSubParse"),
+        ("sample.ass", "", "TextsubsParse", "GstSsaParse"),
+        ("sample.smi", "", "TextsubsParse", "GstSubParse"),
+        ("sample.srt", "textsubsparse:NONE", "GstSubParse", "TextsubsParse"),
+    ]
+    for name, ranks, plugged, not_plugged in cases:
+        subtitles = os.path.join(samples_dir, name)
         output, status = launch("-v", "playbin", f"uri=file://{clip}", f"suburi=file://{subtitles}",
                                 "video-sink=fakesink sync=false", "audio-sink=fakesink",
                                 env=dict(env, GST_PLUGIN_FEATURE_RANK=ranks))
-        print(f"ranks '{ranks}': status {status}, {plugged} {'found' if plugged in output else 'missing'}")
+        print(f"{name}, ranks '{ranks}': status {status}, {plugged} {'found' if plugged in output else 'missing'}")
         if status != 0 or plugged not in output or not_plugged in output:
-            fail(f"playbin with ranks '{ranks}' should plug {plugged}:\n{output}")
+            fail(f"playbin on {name} with ranks '{ranks}' should plug {plugged}:\n{output}")
 
 
 def main():
