@@ -13,6 +13,7 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tests"))
 from gst_tools import buffer_times, subtitle_files, textsubsparse_pipeline, tool_environment  # noqa: E402
 
