@@ -171,15 +171,31 @@ GST_START_TEST(test_flushing_seek)
 }
 GST_END_TEST;
 
+/* A file of exactly max-size bytes is read; one byte more is an error. */
 GST_START_TEST(test_size_limit)
 {
-    gchar *path = sample_path("sample.srt");
-    const ElementRunOptions options = {SUBRIP_CAPS, "max-size=64", NULL, NO_SEEK};
-    ElementRun *run = element_run_file(path, &options);
-    fail_unless_equals_string(run->error, "The subtitle file is larger than 64 bytes (the max-size property)");
-    fail_unless_equals_int(run->texts->len, 0);
-    element_run_free(run);
-    g_free(path);
+    static const char file[] = "1\n00:00:01,000 --> 00:00:02,000\nx\n";
+    const gsize size = sizeof file - 1;
+    static const struct {
+        gsize excess; /* bytes of the file past the limit */
+        guint buffers;
+    } cases[] = {{0, 1}, {1, 0}};
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        const gsize limit = size - cases[i].excess;
+        gchar *properties = g_strdup_printf("max-size=%" G_GSIZE_FORMAT, limit);
+        const ElementRunOptions options = {SUBRIP_CAPS, properties, NULL, NO_SEEK};
+        ElementRun *run = element_run((const guint8 *)file, size, &options);
+        gchar *error = cases[i].excess
+                           ? g_strdup_printf("The subtitle file is larger than %" G_GSIZE_FORMAT
+                                             " bytes (the max-size property)",
+                                             limit)
+                           : NULL;
+        fail_unless_equals_string(run->error, error);
+        fail_unless_equals_int(run->texts->len, cases[i].buffers);
+        g_free(error);
+        element_run_free(run);
+        g_free(properties);
+    }
 }
 GST_END_TEST;
 
