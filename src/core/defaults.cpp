@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 // The exported default records and their getters.
-#include "textsubs.h"
-
 #include "core/default_font.h"
 #include "textsubs.h"
 #include "zn_platform.h"

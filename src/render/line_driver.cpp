@@ -80,11 +80,8 @@ ZNstatus render_line(textsubs_context *handle, const line_format &format, char *
     if (!handle || !text || !out || !line || out_size == 0)
         return ZN_ERROR;
     textsubs_style style = handle->base_style;
-    if (format.parameters) {
-        const ZNstatus st = format.parameters(handle, text, &style);
-        if (st != ZN_OK)
-            return st;
-    }
+    if (format.parameters)
+        format.parameters(handle, text, &style);
     line->encoding = encoding != 0 ? encoding : handle->encoding;
     line->style = style;
     choose_header(handle, format, line);

@@ -7,9 +7,8 @@
 
 namespace textsubs {
 
-// Chooses the line's style from the line itself; a status other than ZN_OK
-// fails the call before anything is written.
-typedef ZNstatus (*line_parameter_step)(textsubs_context *handle, const char *line, textsubs_style *style);
+// Chooses the line's style from the line itself; every pointer is valid.
+typedef void (*line_parameter_step)(textsubs_context *handle, const char *line, textsubs_style *style);
 
 // What the renderer knows of one format.
 struct line_format {

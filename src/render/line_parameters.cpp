@@ -146,10 +146,8 @@ void read_fields(line_fields &f, char *field)
 
 } // namespace
 
-ZNstatus textsubs::read_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
+void textsubs::read_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
 {
-    if (!handle || !line || !style)
-        return ZN_ERROR;
     char copy[WORKING_COPY_CHARS + 1];
     ZNNCopyAscii(copy, line, WORKING_COPY_CHARS);
     copy[WORKING_COPY_CHARS] = '\0';
@@ -160,27 +158,29 @@ ZNstatus textsubs::read_ssa_line_parameters(textsubs_context *handle, const char
         if (f.margins[m.slot] != 0)
             style->*m.field = f.margins[m.slot];
     }
-    return ZN_OK;
 }
 
-ZNstatus textsubs::read_sami_line_parameters(textsubs_context *, const char *, textsubs_style *style)
+void textsubs::read_sami_line_parameters(textsubs_context *, const char *, textsubs_style *style)
 {
-    if (!style)
-        return ZN_ERROR;
     *style = Default_style;
-    return ZN_OK;
 }
 
 extern "C" {
 
 TEXTSUBS_API ZNstatus parse_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
 {
-    return read_ssa_line_parameters(handle, line, style);
+    if (!handle || !line || !style)
+        return ZN_ERROR;
+    read_ssa_line_parameters(handle, line, style);
+    return ZN_OK;
 }
 
 TEXTSUBS_API ZNstatus parse_smi_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
 {
-    return read_sami_line_parameters(handle, line, style);
+    if (!style)
+        return ZN_ERROR;
+    read_sami_line_parameters(handle, line, style);
+    return ZN_OK;
 }
 
 } // extern "C"

@@ -18,7 +18,6 @@ constexpr stop_bytes PLAIN_TEXT_STOPS = stops_at(STOP_CHARACTERS);
 
 // "c:" then one character (normally "$") that is passed over, then BBGGRR.
 constexpr uint32_t COLOUR_DIGITS_OFFSET = 3;
-constexpr uint32_t ALPHA_MASK = 0xFF000000u;
 
 void colour_code(line_render &r, const markup_block &block)
 {
@@ -28,7 +27,7 @@ void colour_code(line_render &r, const markup_block &block)
     uint32_t bgr = 0;
     ZNasciiHexToUint32(block.text + offset, &bgr);
     uint32_t &colour = r.handle->segment.state.primary_colour;
-    colour = (colour & ALPHA_MASK) | rgb_from_script_bgr(bgr);
+    colour = recoloured(colour, bgr);
 }
 
 struct style_letter {

@@ -10,14 +10,10 @@ namespace textsubs {
 
 namespace {
 
-constexpr uint32_t ALPHA_MASK = 0xFF000000u;
 constexpr uint32_t RGB_MASK = 0x00FFFFFFu;
 constexpr uint32_t BYTE_MASK = 0xFFu;
 constexpr uint32_t OPAQUE = 0xFFu;
 constexpr uint32_t ALPHA_SHIFT = 24;
-
-// The old opacity stays.
-uint32_t colour_rule(uint32_t old, uint32_t bbggrr) { return (old & ALPHA_MASK) | rgb_from_script_bgr(bbggrr); }
 
 // Scripts write a transparency; records hold an opacity.
 uint32_t alpha_rule(uint32_t old, uint32_t transparency)
@@ -35,7 +31,7 @@ uint32_t closed_hex_argument(const tag_text &tag)
     return value;
 }
 
-void set_colour(uint32_t &colour, const tag_text &tag) { colour = colour_rule(colour, closed_hex_argument(tag)); }
+void set_colour(uint32_t &colour, const tag_text &tag) { colour = recoloured(colour, closed_hex_argument(tag)); }
 
 void set_alpha(uint32_t &colour, const tag_text &tag) { colour = alpha_rule(colour, closed_hex_argument(tag)); }
 
@@ -98,7 +94,7 @@ void primary_colour_unclosed(tag_context &c, const tag_text &tag)
 {
     uint32_t value = 0;
     ZNasciiHexToUint32(tag.argument, &value);
-    c.target->primary_colour = colour_rule(c.target->primary_colour, value);
+    c.target->primary_colour = recoloured(c.target->primary_colour, value);
 }
 
 void secondary_colour(tag_context &c, const tag_text &tag) { set_colour(c.target->secondary_colour, tag); }

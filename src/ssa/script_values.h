@@ -65,6 +65,15 @@ inline uint32_t rgb_from_script_bgr(uint32_t bbggrr)
            ((bbggrr >> COLOUR_OUTER_BYTE_SHIFT) & COLOUR_BYTE_MASK);
 }
 
+// A colour code in a line ("\c", MicroDVD's "{c:$...}") changes the colour
+// and keeps the record's opacity.
+inline constexpr uint32_t RECORD_OPACITY_MASK = 0xFF000000u;
+
+inline uint32_t recoloured(uint32_t record_colour, uint32_t bbggrr)
+{
+    return (record_colour & RECORD_OPACITY_MASK) | rgb_from_script_bgr(bbggrr);
+}
+
 } // namespace textsubs
 
 #endif
