@@ -49,6 +49,7 @@ int main(int argc, char **argv)
     bench::register_open_benchmarks(files);
     bench::register_access_benchmarks(files);
     bench::register_render_benchmarks(files);
+    bench::register_libass_benchmarks(files);
     recording_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -13,6 +13,7 @@ namespace {
 constexpr double OPEN_TARGET = 1.2;            // SubRip, MicroDVD, SAMI: open within 1.2 x the floor
 constexpr double SUBSTATION_OPEN_TARGET = 1.5; // SubStation, header scan and sort included
 constexpr double ORDER_TARGET = 1.5;           // shuffled or reversed events within 1.5 x in order
+constexpr double LIBASS_TARGET = 2.0;          // open and read in time order at least 2 x faster than libass
 constexpr double PLAIN_LINES_TARGET = 3e6;     // plain lines rendered per second
 constexpr double KARAOKE_LINES_TARGET = 5e5;   // karaoke lines rendered per second
 constexpr double ENTRY_BYTES = sizeof(textsubs_index_entry);
@@ -69,6 +70,49 @@ void print_order_table()
         std::printf("%-10u %14.2f %14.2f %8s\n", n, a, b, verdict(a <= ORDER_TARGET && b <= ORDER_TARGET));
     }
     std::printf("\n");
+}
+
+const char *const LIBASS_SHAPES[] = {"ass_in_order", "ass_shuffled", "ass_reversed", "ass_karaoke"};
+
+void print_libass_table()
+{
+    std::printf("Against libass's ass_read_file (which parses no override tags): open and read every entry in\n"
+                "time order, and the full pipeline with every line rendered too (not like for like); ratio =\n"
+                "libass time / ours, above 1 is faster\n");
+    std::printf("%-22s %10s %13s %8s %8s %10s %8s\n", "file", "libass ms", "open+read ms", "ratio", "", "full ms",
+                "ratio");
+    for (const char *shape : LIBASS_SHAPES) {
+        for (uint32_t n : ENTRY_COUNTS) {
+            const std::string name = std::string(shape) + "/" + std::to_string(n);
+            const result *theirs = find("libass_read/" + name), *read = find("open_and_read/" + name);
+            const result *full = find("full_pipeline/" + name);
+            if (!theirs || !read || !full)
+                continue;
+            const double ratio = theirs->seconds / read->seconds;
+            std::printf("%-22s %10.2f %13.2f %8.2f %8s %10.2f %8.2f\n", name.c_str(), theirs->seconds * 1e3,
+                        read->seconds * 1e3, ratio, verdict(ratio >= LIBASS_TARGET), full->seconds * 1e3,
+                        theirs->seconds / full->seconds);
+        }
+    }
+    std::printf("(target: ratio of open+read at least %.1f on every shape)\n\n", LIBASS_TARGET);
+}
+
+void print_read_order_table()
+{
+    std::printf("Reading every entry in time order (handle already open) against the same events in order\n");
+    std::printf("%-10s %11s %14s %14s %8s\n", "entries", "in order ms", "shuffled/in", "reversed/in", "");
+    for (uint32_t n : ENTRY_COUNTS) {
+        const std::string suffix = "/" + std::to_string(n);
+        const result *in = find("read_in_time_order/ass_in_order" + suffix);
+        const result *sh = find("read_in_time_order/ass_shuffled" + suffix);
+        const result *rev = find("read_in_time_order/ass_reversed" + suffix);
+        if (!in || !sh || !rev)
+            continue;
+        const double a = sh->seconds / in->seconds, b = rev->seconds / in->seconds;
+        std::printf("%-10u %11.2f %14.2f %14.2f %8s\n", n, in->seconds * 1e3, a, b,
+                    verdict(a <= ORDER_TARGET && b <= ORDER_TARGET));
+    }
+    std::printf("(target: within %.1f x)\n\n", ORDER_TARGET);
 }
 
 void print_access_table()
@@ -144,6 +188,8 @@ void print_summary(const std::vector<bench_file> &files)
     std::printf("\n==== Summary (ratios within this run) ====\n\n");
     print_open_table(files);
     print_order_table();
+    print_read_order_table();
+    print_libass_table();
     print_access_table();
     print_render_table();
     print_memory_line(files);

@@ -15,29 +15,33 @@ static const char *skip_blanks(const char *p)
 
 static int is_digit(char c) { return c >= '0' && c <= '9'; }
 
-static int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+/* Each hexadecimal digit's value plus one; 0 for every other byte. */
+static const unsigned char HEX_VALUE_PLUS_ONE[256] = {
+    ['0'] = 1,  ['1'] = 2,  ['2'] = 3,  ['3'] = 4,  ['4'] = 5,  ['5'] = 6,  ['6'] = 7,  ['7'] = 8,
+    ['8'] = 9,  ['9'] = 10, ['a'] = 11, ['b'] = 12, ['c'] = 13, ['d'] = 14, ['e'] = 15, ['f'] = 16,
+    ['A'] = 11, ['B'] = 12, ['C'] = 13, ['D'] = 14, ['E'] = 15, ['F'] = 16,
+};
+
+static int hex_value(char c) { return (int)HEX_VALUE_PLUS_ONE[(unsigned char)c] - 1; }
 
 /* Reads an unsigned decimal, saturating at limit. Returns ZN_OK when at least
  * one digit was read. */
 static ZNstatus read_decimal(const char *p, uint64_t limit, uint64_t *out)
 {
+    /* Up to this value any digit shifts in without reaching the limit, so
+     * only a larger one needs the saturating step. */
+    const uint64_t always_fits = (limit - 9) / 10;
+    const char *start = p;
     uint64_t value = 0;
-    int digits = 0;
-    for (; is_digit(*p); p++, digits++) {
-        uint64_t d = (uint64_t)(*p - '0');
-        value = (value > (limit - d) / 10) ? limit : value * 10 + d;
+    for (; is_digit(*p); p++) {
+        const uint64_t d = (uint64_t)(*p - '0');
+        if (value <= always_fits)
+            value = value * 10 + d;
+        else
+            value = (value > (limit - d) / 10) ? limit : value * 10 + d;
     }
     *out = value;
-    return digits ? ZN_OK : ZN_ERROR;
+    return p != start ? ZN_OK : ZN_ERROR;
 }
 
 ZNstatus ZNasciiToUInt8(const char *text, uint8_t *out)

@@ -1,27 +1,38 @@
 /* SPDX-License-Identifier: MIT */
-/* Buffered files: a line reader over large reads that finds line ends with
- * memchr, and the same reader over a block of memory. */
+/* Files: a line reader over a block of memory that finds line ends with
+ * memchr. A regular file is mapped whole, so that a seek anywhere costs
+ * nothing; a file that cannot be mapped (a pipe, a device) is read in large
+ * chunks; a memory file is a copy of the caller's bytes. */
 #define _FILE_OFFSET_BITS 64
 #define _POSIX_C_SOURCE 200809L
 #include "fault_points.h"
 #include "zn_platform_ref.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 /* Sequential reads take large chunks; the first read after a seek away from
  * the chunk in hand takes a small one, since a reader that seeks usually
  * wants one entry there, not the next 64 KiB. */
 enum { READ_CHUNK = 64 * 1024, READ_CHUNK_AFTER_SEEK = 4 * 1024, MIN_LINE_CAPACITY = 2 };
 
+/* Cache lines a seek into a mapped file starts loading: most entries' first
+ * line fits in two. */
+enum { PREFETCH_LINES = 2, PREFETCH_STRIDE = 64 };
+
 typedef struct zn_file {
-    FILE *fp;          /* null for a memory file */
-    unsigned char *buf; /* the chunk read, or the whole memory file */
-    size_t len;        /* bytes valid in buf */
-    size_t pos;        /* next byte to deliver */
-    uint64_t origin;   /* file offset of buf[0] */
-    size_t next_read;  /* bytes the next read from the file asks for */
+    FILE *fp;           /* the file read in chunks; null when mapped or in memory */
+    unsigned char *buf; /* the chunk read, the mapping, or the whole memory file */
+    size_t len;         /* bytes valid in buf */
+    size_t pos;         /* next byte to deliver */
+    uint64_t origin;    /* file offset of buf[0] */
+    size_t next_read;   /* bytes the next read from the file asks for */
+    size_t mapped;      /* bytes of the file mapped at buf; 0 when not mapped */
 } zn_file;
 
 static ZNstatus new_file(FILE *fp, unsigned char *buf, size_t len, ZNfile *file_out)
@@ -37,6 +48,28 @@ static ZNstatus new_file(FILE *fp, unsigned char *buf, size_t len, ZNfile *file_
     return ZN_OK;
 }
 
+/* Maps a non-empty regular file whole and closes the descriptor (the mapping
+ * keeps the file). ZN_NOT_APPLICABLE leaves fd open for the chunked reader. */
+static ZNstatus open_mapped(int fd, ZNfile *file_out)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+        (uint64_t)info.st_size > (uint64_t)SIZE_MAX)
+        return ZN_NOT_APPLICABLE;
+    const size_t size = (size_t)info.st_size;
+    void *map = mmap(NULL, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map == MAP_FAILED)
+        return ZN_NOT_APPLICABLE;
+    ZNstatus st = new_file(NULL, (unsigned char *)map, size, file_out);
+    if (st != ZN_OK) {
+        munmap(map, size);
+        return st;
+    }
+    ((zn_file *)*file_out)->mapped = size;
+    close(fd);
+    return ZN_OK;
+}
+
 ZNstatus ZNOpenFile(const char *path, ZNfile *file_out)
 {
     if (!file_out)
@@ -44,9 +77,20 @@ ZNstatus ZNOpenFile(const char *path, ZNfile *file_out)
     *file_out = 0;
     if (!path)
         return ZN_BAD_ARGUMENT;
-    FILE *fp = fopen(path, "rb");
-    if (!fp)
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return ZN_ERROR;
+    ZNstatus mapped = open_mapped(fd, file_out);
+    if (mapped != ZN_NOT_APPLICABLE) {
+        if (mapped != ZN_OK)
+            close(fd);
+        return mapped;
+    }
+    FILE *fp = fdopen(fd, "rb");
+    if (!fp) {
+        close(fd);
+        return ZN_ERROR;
+    }
     /* The reader keeps its own chunk; a stdio buffer would copy every byte twice. */
     setvbuf(fp, NULL, _IONBF, 0);
     unsigned char *buf = (unsigned char *)malloc(READ_CHUNK);
@@ -84,7 +128,10 @@ ZNstatus ZNCloseFile(ZNfile file)
     ZNstatus st = ZN_OK;
     if (f->fp && fclose(f->fp) != 0)
         st = ZN_ERROR;
-    free(f->buf);
+    if (f->mapped)
+        munmap(f->buf, f->mapped);
+    else
+        free(f->buf);
     free(f);
     return st;
 }
@@ -162,6 +209,19 @@ ZNstatus ZNReadLineFile(ZNfile file, char *buffer, uint32_t capacity)
     return ZN_OK;
 }
 
+/* After a far seek into a mapped file the line there is likely out of the
+ * caches: start loading its first bytes now, so that the wait overlaps with
+ * whatever the caller does before it reads. */
+static void prefetch_line(const zn_file *f)
+{
+#if defined(__GNUC__)
+    for (size_t at = f->pos, n = 0; n < PREFETCH_LINES && at < f->len; n++, at += PREFETCH_STRIDE)
+        __builtin_prefetch(f->buf + at);
+#else
+    (void)f;
+#endif
+}
+
 ZNstatus ZNSeekFile(ZNfile file, uint64_t offset, uint32_t origin)
 {
     zn_file *f = (zn_file *)file;
@@ -170,6 +230,17 @@ ZNstatus ZNSeekFile(ZNfile file, uint64_t offset, uint32_t origin)
         return st;
     if (!f || origin != 0)
         return ZN_BAD_ARGUMENT;
+    if (f->mapped) {
+        /* Past the end the position is the offset, as for a read file, and
+         * nothing is held there. */
+        const int inside = offset <= f->mapped;
+        f->origin = inside ? 0 : offset;
+        f->len = inside ? f->mapped : 0;
+        f->pos = inside ? (size_t)offset : 0;
+        if (inside)
+            prefetch_line(f);
+        return ZN_OK;
+    }
     if (offset >= f->origin && offset - f->origin <= f->len) {
         f->pos = (size_t)(offset - f->origin);
         return ZN_OK;

@@ -26,17 +26,26 @@ uint8_t ZNCompareAscii(const char *a, const char *b) { return strcmp(a, b) == 0;
 
 uint8_t ZNNCompareAscii(const char *a, const char *b, uint32_t n) { return strncmp(a, b, n) == 0; }
 
-uint8_t ZNNCompareAsciiCaseInsensitively(const char *a, const char *b, uint32_t n)
+/* Equal bytes need no folding, and texts compared this way mostly agree in
+   case too, so only differing bytes are folded. */
+static int same_ignoring_case(const char *a, const char *b, uint32_t n)
 {
     for (uint32_t i = 0; i < n; i++) {
-        int ca = fold((unsigned char)a[i]);
-        int cb = fold((unsigned char)b[i]);
-        if (ca != cb)
+        const int ca = (unsigned char)a[i], cb = (unsigned char)b[i];
+        if (ca == cb) {
+            if (ca == '\0')
+                return 1;
+            continue;
+        }
+        if (fold(ca) != fold(cb))
             return 0;
-        if (ca == '\0')
-            return 1;
     }
     return 1;
+}
+
+uint8_t ZNNCompareAsciiCaseInsensitively(const char *a, const char *b, uint32_t n)
+{
+    return (uint8_t)same_ignoring_case(a, b, n);
 }
 
 uint8_t ZNFindAsciiCharacter(const char *text, char c, char **found)
@@ -87,7 +96,7 @@ int32_t ZNFindAsciiStringCaseInsensitively(const char *text, const char *pattern
             hit = next_lower < next_upper ? next_lower : next_upper;
             if (hit == starts_end)
                 return -1;
-            if (ZNNCompareAsciiCaseInsensitively(hit + 1, pattern + 1, (uint32_t)(plen - 1)))
+            if (same_ignoring_case(hit + 1, pattern + 1, (uint32_t)(plen - 1)))
                 break;
             if (hit == next_lower)
                 next_lower = next_byte(hit + 1, starts_end, lower);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "render/line_render.h"
+
 using testsupport::BareHandle;
 using testsupport::LibraryTest;
 using testsupport::RenderedLine;
@@ -417,3 +419,18 @@ TEST_F(LineDriver, CharSize)
 }
 
 } // namespace
+
+// A stretch of single-byte text ends where a stop is or, in UTF-8, where a
+// byte begins a character of several bytes: the table built when compiling
+// must agree with char_size on every byte.
+TEST(StopBytes, Utf8StretchEndsWhereCharSizeSaysSeveralBytes)
+{
+    const textsubs::stop_bytes stops = textsubs::stops_at("{\\<");
+    textsubs_context utf8 = {};
+    utf8.encoding = 1; // anything but TEXTSUBS_ENCODING_SINGLE_BYTE
+    for (uint32_t byte = 0; byte <= UINT8_MAX; byte++) {
+        const bool several = textsubs::char_size(&utf8, uint8_t(byte)) != 1;
+        EXPECT_EQ(stops.ends_utf8_stretch[byte], stops.has[byte] || several) << byte;
+    }
+    EXPECT_TRUE(stops.has[uint8_t('{')] && stops.has[uint8_t('\r')] && !stops.has[uint8_t('a')]);
+}

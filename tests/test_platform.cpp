@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,23 @@ TEST(PlatformConversions, UnsignedDecimalReadsTheLeadingNumber)
         {"42", 42},          {"  7x", 7},       {"\t12,3", 12}, {"", 0},
         {"abc", 0},          {"-5", 0},          {"+5", 0},      {"4294967295", 4294967295u},
         {"99999999999", 4294967295u}, // saturates
+        {"4294967296", 4294967295u},  {"4294967290", 4294967290u}, {"429496730", 429496730u},
+        {"0000000004294967295", 4294967295u}, {"42949672950", 4294967295u},
     };
     for (const Uint32Case &c : cases) {
         uint32_t v = 123;
         ZNasciiToUInt32(c.text, &v);
         EXPECT_EQ(v, c.value) << c.text;
     }
-    uint8_t small = 1;
-    ZNasciiToUInt8("300", &small);
-    EXPECT_EQ(small, 255);
+    const struct {
+        const char *text;
+        uint8_t value;
+    } bytes[] = {{"300", 255}, {"255", 255}, {"256", 255}, {"249", 249}, {"25", 25}, {"0255", 255}};
+    for (const auto &c : bytes) {
+        uint8_t small = 1;
+        ZNasciiToUInt8(c.text, &small);
+        EXPECT_EQ(small, c.value) << c.text;
+    }
     uint64_t big = 0;
     ZNasciiToUInt64(" 18446744073709551615", &big);
     EXPECT_EQ(big, UINT64_MAX);
@@ -42,6 +51,15 @@ TEST(PlatformConversions, SignedHexAndReal)
     EXPECT_EQ(s, INT32_MIN);
     ZNasciiToInt32("x", &s);
     EXPECT_EQ(s, 0);
+    const struct {
+        const char *text;
+        int32_t value;
+    } limits[] = {{"2147483647", INT32_MAX}, {"2147483648", INT32_MAX}, {"-2147483648", INT32_MIN},
+                  {"-2147483649", INT32_MIN}, {"+2147483646", 2147483646}};
+    for (const auto &c : limits) {
+        ZNasciiToInt32(c.text, &s);
+        EXPECT_EQ(s, c.value) << c.text;
+    }
 
     uint32_t h = 0;
     ZNasciiHexToUint32("00FF80&", &h);
@@ -50,6 +68,14 @@ TEST(PlatformConversions, SignedHexAndReal)
     EXPECT_EQ(h, 0x23456789u);
     ZNasciiHexToUint32("zz", &h);
     EXPECT_EQ(h, 0u);
+    // Every byte after a digit: only 0-9, a-f and A-F shift in.
+    for (int byte = 1; byte < 256; byte++) {
+        const char text[] = {'1', char(byte), '\0'};
+        const char *digits = "0123456789abcdef0123456789ABCDEF";
+        const char *at = std::strchr(digits, byte);
+        ZNasciiHexToUint32(text, &h);
+        EXPECT_EQ(h, at ? 0x10u + uint32_t((at - digits) % 16) : 1u) << byte;
+    }
 
     double d = 1;
     ZNasciiToReal(" 0.5,", &d);
@@ -69,6 +95,25 @@ TEST(PlatformText, CopiesComparesAndSearches)
     EXPECT_EQ(ZNFindAsciiStringCaseInsensitively("ab<sync start=1", "<SYNC Start=", &found), 2);
     EXPECT_LT(ZNFindAsciiString("abc", "abd", &found), 0);
     EXPECT_FALSE(ZNFindAsciiCharacter("abc", '\0', &found));
+}
+
+// Only ASCII letters fold: bytes 0x20 apart that are no letters differ, and
+// the comparison ends at a terminator both texts share.
+TEST(PlatformText, CaseInsensitiveCompareFoldsLettersOnly)
+{
+    struct compare_case {
+        const char *a, *b;
+        uint32_t n;
+        bool equal;
+    };
+    const compare_case cases[] = {
+        {"SYNC", "sync", 4, true},     {"SyNc", "sYnC", 4, true},   {"ab", "ab", 9, true},
+        {"ab", "abc", 9, false},       {"abc", "ab", 9, false},     {"abX", "abY", 2, true},
+        {"@[\\]^", "`{|}~", 1, false}, {"[", "{", 1, false},       {"\xC1", "\xE1", 1, false},
+        {"", "", 1, true},             {"Z", "z", 1, true},         {"A", "a", 0, true},
+    };
+    for (const compare_case &c : cases)
+        EXPECT_EQ(ZNNCompareAsciiCaseInsensitively(c.a, c.b, c.n) != 0, c.equal) << c.a << " / " << c.b;
 }
 
 TEST(PlatformText, CaseInsensitiveSearchFindsTheFirstMatchInEitherCase)

@@ -87,14 +87,20 @@ TEST_F(TimingIndex, EntriesOfSubRipMicroDvdAndSamiFiles)
         {"srt any separators", TEXTSUBS_FORMAT_SRT, "00x00x01.500 --> 00y00y04;000\n", {{1500, 4000, 30}}},
         {"srt one-digit hour", TEXTSUBS_FORMAT_SRT, "0:00:01,500 --> 0:00:04,000\nHi\n", {}},
         {"srt arrow elsewhere", TEXTSUBS_FORMAT_SRT, "00:00:01,500 -> 00:00:04,000 x\n", {}},
+        {"srt short lines where a longer one had its arrow", TEXTSUBS_FORMAT_SRT,
+         "00:00:01,000 --> 00:00:02,000\n00:00:03,000 -->\n1\n00:00:05,000 --> 00:00:06,00\n", {{1000, 2000, 30}}},
         {"srt file order kept", TEXTSUBS_FORMAT_SRT,
          "00:00:05,000 --> 00:00:06,000\na\n\n00:00:01,000 --> 00:00:02,000\nb\n", {{5000, 6000, 30}, {1000, 2000, 63}}},
         {"microdvd", TEXTSUBS_FORMAT_MICRODVD, "{25}{50}Hi\n{75}{100}Yo|there\n", {{1000, 2000, 0}, {3000, 4000, 11}}},
         {"microdvd any middle char and empty end", TEXTSUBS_FORMAT_MICRODVD, "{25}x50}a\n{1}{}b\n",
          {{1000, 2000, 0}, {40, 0, 10}}},
+        {"microdvd second close right after the first", TEXTSUBS_FORMAT_MICRODVD, "{25}}50x\n{4294967296}{99999999999}y\n",
+         {{1000, 2000, 0}, {uint32_t(uint64_t(UINT32_MAX) * 1000 / 25), uint32_t(uint64_t(UINT32_MAX) * 1000 / 25), 9}}},
         {"microdvd malformed", TEXTSUBS_FORMAT_MICRODVD, "{1}x\nx{1}{2}\n\n{3}\n", {}},
         {"sami", TEXTSUBS_FORMAT_SAMI, "<SAMI>\n<SYNC Start=1000>\n<p>Hi\n<sync start=2000><P>x\n",
          {{1000, NO_END, 7}, {2000, NO_END, 31}}},
+        {"sami first > before the tag", TEXTSUBS_FORMAT_SAMI, "<P><SYNC Start=1234\n<x><SYNC Start= 77x\n",
+         {{1234, NO_END, 0}, {77, NO_END, 20}}},
         {"sami short and attributes", TEXTSUBS_FORMAT_SAMI, "<SYNC Start=1>\n<P><SYNC Start=500 End=9>\n",
          {{500, NO_END, 15}}},
     };
@@ -153,6 +159,66 @@ TEST_F(TimingIndex, SubStationDialogueLines)
     ScriptIndex same_column(TEXTSUBS_FORMAT_ASS, "Dialogue: 0,0:00:01.00,x\n", 1, 1);
     ASSERT_EQ(same_column.build(), ZN_OK);
     EXPECT_EQ(entries_of(same_column.get()), (std::vector<Entry>{{1000, 1000, 0}}));
+
+    // The largest clock at timer 100 and at 99 (scaled in 32 bits).
+    ScriptIndex largest(TEXTSUBS_FORMAT_ASS, "Dialogue: 0,9:99:99.99,0:00:00.01,x\n", 1, 2, 100);
+    ASSERT_EQ(largest.build(), ZN_OK);
+    EXPECT_EQ(entries_of(largest.get()), (std::vector<Entry>{{38439990, 10, 0}}));
+    ScriptIndex slower(TEXTSUBS_FORMAT_ASS, "Dialogue: 0,9:99:99.99,0:00:00.01,x\n", 1, 2, 99);
+    ASSERT_EQ(slower.build(), ZN_OK);
+    EXPECT_EQ(entries_of(slower.get()), (std::vector<Entry>{{uint32_t(38439990u * 100u) / 99u, 10, 0}}));
+
+    // Fields that overlap: both are cut before either is read, so each loses
+    // digits to the other's cuts.
+    ScriptIndex overlapping(TEXTSUBS_FORMAT_ASS, "Dialogue: 0,1:2,3:04:05.06,x\n", 1, 2);
+    ASSERT_EQ(overlapping.build(), ZN_OK);
+    EXPECT_EQ(entries_of(overlapping.get()), (std::vector<Entry>{{3720000, 60, 0}}));
+}
+
+// The commas are counted eight bytes at a time: the fields are found
+// wherever their commas fall in a word, next to bytes one bit away from a
+// comma, for columns in either order and far apart; and a field is read up to
+// the line's last byte.
+TEST_F(TimingIndex, SubStationFieldsAreFoundWhereverTheirCommasFall)
+{
+    struct column_case {
+        int32_t start_col, end_col;
+    };
+    const column_case columns[] = {{1, 2}, {2, 1}, {3, 9}, {9, 4}, {5, 5}};
+    for (const column_case &c : columns) {
+        // Every alignment of every comma in a word, within the scan's line.
+        for (uint32_t pad = 0; pad < 8; pad++) {
+            // Fields 0..9: a clock, or pad and up to two more filler bytes.
+            std::string line = "Dialogue:";
+            for (int32_t col = 0; col < 10; col++) {
+                if (col > 0)
+                    line += ",";
+                if (col == c.start_col)
+                    line += "0:00:01.00";
+                else if (col == c.end_col)
+                    line += "0:00:02.50";
+                else
+                    line += std::string(pad + uint32_t(col) % 3, "x-\xac+"[col % 4]);
+            }
+            line += ",text";
+            const uint32_t end = c.start_col == c.end_col ? 1000 : 2500; // one field read twice
+            ScriptIndex idx(TEXTSUBS_FORMAT_ASS, line + "\n", c.start_col, c.end_col);
+            ASSERT_EQ(idx.build(), ZN_OK) << line;
+            EXPECT_EQ(entries_of(idx.get()), (std::vector<Entry>{{1000, end, 0}})) << line;
+            // The same line cut just after the later clock is still an entry;
+            // one byte shorter it is not.
+            const size_t later = line.find(c.start_col >= c.end_col ? "0:00:01.00" : "0:00:02.50");
+            const std::string whole = line.substr(0, later + 11);
+            if (later + 11 > line.size())
+                continue;
+            ScriptIndex cut(TEXTSUBS_FORMAT_ASS, whole + "\n", c.start_col, c.end_col);
+            ASSERT_EQ(cut.build(), ZN_OK);
+            EXPECT_EQ(cut->index_count, 1u) << whole;
+            ScriptIndex shorter(TEXTSUBS_FORMAT_ASS, whole.substr(0, whole.size() - 1) + "\n", c.start_col, c.end_col);
+            ASSERT_EQ(shorter.build(), ZN_OK);
+            EXPECT_EQ(shorter->index_count, 0u) << whole;
+        }
+    }
 }
 
 TEST_F(TimingIndex, SubStationWithoutStartOrEndColumnFailsAtTheFirstLine)
@@ -239,6 +305,116 @@ TEST(IndexSort, GivesTheStableOrderForEveryShapeAndSize)
                 ASSERT_EQ(entries[i].start_ms, expected[i].start_ms) << sh.name << " " << count << " at " << i;
                 ASSERT_EQ(entries[i].file_offset, expected[i].file_offset) << sh.name << " " << count << " at " << i;
             }
+        }
+    }
+}
+
+// The inline reader of clock numbers must give exactly what the platform's
+// conversion gives on any field a timing line can hold, at every width that
+// reaches its cut: every field of up to two bytes of any value, and every
+// field of three and four bytes drawn from digits, blanks, signs, separators
+// and high bytes. Stale digits after the terminator are included.
+TEST(ClockNumber, ReadsEveryShortFieldLikeTheSaturatingConversion)
+{
+    auto check = [](const std::string &field) {
+        std::string text = field + '\0' + "987654321";
+        uint32_t expected = 0;
+        (void)ZNasciiToUInt32(text.c_str(), &expected);
+        for (uint32_t width = uint32_t(field.size()); width <= textsubs::CLOCK_NUMBER_MAX_LENGTH; width++)
+            ASSERT_EQ(textsubs::clock_number(text.c_str(), width), expected) << testing::PrintToString(field);
+    };
+    std::string field;
+    check(field);
+    for (int a = 1; a < 256; a++) {
+        check(std::string(1, char(a)));
+        for (int b = 1; b < 256; b++)
+            check(std::string{char(a), char(b)});
+    }
+    const char alphabet[] = "0159 \t+-.:,x\x80\xff";
+    const size_t n = sizeof alphabet - 1;
+    for (size_t a = 0; a < n; a++)
+        for (size_t b = 0; b < n; b++)
+            for (size_t c = 0; c < n; c++) {
+                check({alphabet[a], alphabet[b], alphabet[c]});
+                for (size_t d = 0; d < n; d++)
+                    check({alphabet[a], alphabet[b], alphabet[c], alphabet[d]});
+            }
+
+    // The widest field, and a longer run of digits read only to the width.
+    EXPECT_EQ(textsubs::clock_number("9999", 4), 9999u);
+    EXPECT_EQ(textsubs::clock_number("99999999999", 4), 9999u) << "the conversion would saturate; the width stops";
+    EXPECT_EQ(textsubs::clock_number(" 12", 2), 1u);
+}
+
+// Frame numbers are read inline when they are short runs of digits; every
+// other field must still read as the platform's conversion reads it:
+// blanks, junk, empty fields, and runs long enough to saturate.
+TEST(DecimalField, ReadsEveryFieldLikeTheSaturatingConversion)
+{
+    auto check = [](const std::string &field) {
+        const std::string text = field + '\0' + "123";
+        uint32_t expected = 0;
+        (void)ZNasciiToUInt32(text.c_str(), &expected);
+        ASSERT_EQ(textsubs::decimal_field(text.c_str(), text.c_str() + field.size()), expected)
+            << testing::PrintToString(field);
+    };
+    const char alphabet[] = "0159 \t+-x\xff";
+    const size_t n = sizeof alphabet - 1;
+    check("");
+    for (size_t a = 0; a < n; a++)
+        for (size_t b = 0; b < n; b++)
+            for (size_t c = 0; c < n; c++) {
+                check({alphabet[a]});
+                check({alphabet[a], alphabet[b]});
+                check({alphabet[a], alphabet[b], alphabet[c]});
+            }
+    for (const char *digits : {"999999999", "1000000000", "4294967295", "4294967296", "99999999999",
+                               "0000000000042", "12345678x", "123456789x", " 123456789"})
+        check(digits);
+}
+
+// A clock read with its digits-only shortcut must give what the four
+// numbers give through the platform's conversion once the clock is cut, in
+// both layouts and whatever its characters, overlapping cuts included.
+TEST(ClockNumber, ClockTimeIsTheSumOfItsConvertedNumbers)
+{
+    struct layout_case {
+        const char *label;
+        textsubs::clock_layout layout;
+        std::vector<uint32_t> cuts;
+    };
+    const layout_case layouts[] = {
+        {"SubStation H:MM:SS.CC", {{0, 1}, {2, 2}, {5, 2}, {8, 2}, 10}, {1, 4, 7, 10}},
+        {"SubRip HH:MM:SS,mmm", {{0, 2}, {3, 2}, {6, 2}, {9, 3}, 1}, {2, 5, 8, 12}},
+    };
+    const char alphabet[] = "0123456789 \t:.x\xb0";
+    uint32_t seed = 2024;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (const layout_case &c : layouts) {
+        for (int round = 0; round < 20000; round++) {
+            char clock[16];
+            for (char &ch : clock)
+                ch = alphabet[next(sizeof alphabet - 1)];
+            // Mostly digits, as real clocks are, so that both paths run.
+            if (round % 2 == 0)
+                for (char &ch : clock)
+                    ch = char('0' + next(10));
+            for (uint32_t cut : c.cuts)
+                clock[cut] = '\0';
+            if (round % 5 == 0)
+                clock[next(13)] = '\0'; // a cut of an overlapping field
+            const textsubs::clock_number_field fields[] = {c.layout.hours, c.layout.minutes, c.layout.seconds,
+                                                           c.layout.fraction};
+            uint32_t numbers[4];
+            for (int i = 0; i < 4; i++)
+                (void)ZNasciiToUInt32(clock + fields[i].offset, &numbers[i]);
+            const uint32_t expected = numbers[0] * 3600000u + numbers[1] * 60000u + numbers[2] * 1000u +
+                                      numbers[3] * c.layout.fraction_ms;
+            ASSERT_EQ(textsubs::clock_ms(clock, c.layout), expected)
+                << c.label << " " << testing::PrintToString(std::string(clock, sizeof clock));
         }
     }
 }

@@ -10,33 +10,35 @@ namespace {
 constexpr uint32_t SRT_TIMING_LENGTH = 29; // "00:00:00,000 --> 00:00:00,000"
 constexpr uint32_t ARROW_OFFSET = 13;
 const char ARROW[] = "-->";
+static_assert(ARROW_OFFSET + literal_length(ARROW) <= TIMING_LINE_PEEK, "the arrow is read before the length");
 
-// Offsets of the separators that are cut, and of the numbers they end.
-const uint32_t SEPARATOR_OFFSETS[] = {2, 5, 8, 12, 19, 22, 25, 29};
+// Offsets of the two clocks; each is laid out the same way. Each number
+// ends where its separator is, which clock_ms does not read past.
+constexpr uint32_t START_CLOCK = 0, END_CLOCK = 17;
+constexpr clock_layout CLOCK = {{0, 2}, {3, 2}, {6, 2}, {9, 3}, 1};
 
-struct clock_fields {
-    uint32_t hours, minutes, seconds, millis;
-};
-const clock_fields START_FIELDS = {0, 3, 6, 9};
-const clock_fields END_FIELDS = {17, 20, 23, 26};
-
-uint32_t time_ms(const char *line, const clock_fields &f)
+// Whether the arrow stands at its offset. Read before the line is measured,
+// as most lines have no arrow there; on a line too short to hold it the
+// bytes compared are left from earlier lines, and the length test that
+// follows rejects the line whatever they are.
+bool has_arrow(const char *line)
 {
-    return number_at(line, f.hours) * 3600000u + number_at(line, f.minutes) * 60000u +
-           number_at(line, f.seconds) * 1000u + number_at(line, f.millis);
+    for (uint32_t i = 0; i < literal_length(ARROW); i++) {
+        if (line[ARROW_OFFSET + i] != ARROW[i])
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-timing_result srt_timing_line(textsubs_context *h, char *line, uint32_t len, timing_need need, timing_match *m)
+timing_result srt_timing_line(textsubs_context *h, char *line, timing_need need, timing_match *m)
 {
-    if (len < SRT_TIMING_LENGTH || !ZNNCompareAscii(line + ARROW_OFFSET, ARROW, literal_length(ARROW)))
+    if (!has_arrow(line) || ZNasciiLength(line) < SRT_TIMING_LENGTH)
         return timing_result::skip;
     if (need == timing_need::times) {
-        for (uint32_t offset : SEPARATOR_OFFSETS)
-            line[offset] = '\0';
-        m->start_ms = time_ms(line, START_FIELDS);
-        m->end_ms = time_ms(line, END_FIELDS);
+        m->start_ms = clock_ms(line + START_CLOCK, CLOCK);
+        m->end_ms = clock_ms(line + END_CLOCK, CLOCK);
     }
     // The entry's text begins right after its timing line. A failed query
     // skips the line, so it is asked in both passes.

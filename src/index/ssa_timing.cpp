@@ -10,49 +10,93 @@ namespace textsubs {
 
 namespace {
 
-constexpr uint32_t CLOCK_FIELD_LENGTH = 11; // "0:00:00.00" and one more character
+constexpr int32_t CLOCK_FIELD_LENGTH = 11; // "0:00:00.00" and one more character
 
 // Offsets in a field of the separators that are cut, and of the numbers.
 const uint32_t CLOCK_SEPARATORS[] = {1, 4, 7, 10};
-constexpr uint32_t HOURS = 0, MINUTES = 2, SECONDS = 5, CENTISECONDS = 8;
+constexpr clock_layout CLOCK = {{0, 1}, {2, 2}, {5, 2}, {8, 2}, 10};
 
-uint32_t clock_ms(const char *field)
-{
-    return number_at(field, HOURS) * 3600000u + number_at(field, MINUTES) * 60000u +
-           number_at(field, SECONDS) * 1000u + number_at(field, CENTISECONDS) * 10u;
-}
+constexpr char COLUMN_SEPARATOR = ',';
 
-// Finds where the fields of both columns begin by counting commas; false
-// when the line ends before both are known.
-bool locate_fields(char *line, int32_t start_col, int32_t end_col, char **start, char **end)
-{
-    *start = *end = nullptr;
-    int32_t commas = 0;
-    char *cursor = line;
-    while (!*start || !*end) {
-        char *comma = nullptr;
-        if (!ZNFindAsciiCharacter(cursor, ',', &comma))
-            return false;
-        cursor = comma + 1;
-        commas++;
-        if (commas == start_col)
-            *start = cursor;
-        if (commas == end_col)
-            *end = cursor;
-    }
-    return true;
-}
+// A timer (a speed in percent) that leaves the clocks as written: the
+// largest clock, 9:99:99.99, times 100 stays within 32 bits, so scaling by
+// it would give every clock back unchanged.
+constexpr uint32_t TIMER_AS_WRITTEN = 100;
+constexpr uint64_t LARGEST_CLOCK_MS = 9 * 3600000ull + 99 * 60000ull + 99 * 1000ull + 99 * 10ull;
+static_assert(LARGEST_CLOCK_MS * TIMER_AS_WRITTEN <= UINT32_MAX, "scaling at 100 % never wraps");
 
-// Whether the text holds at least length characters before its terminator;
-// reads at most length bytes.
-bool holds_at_least(const char *text, uint32_t length)
+// Whether the line begins with the event prefix; compared inline, as every
+// line of the script is tested. The terminator differs from every byte of
+// the prefix, so the loop stops at it.
+bool starts_with_dialogue(const char *line)
 {
-    for (uint32_t i = 0; i < length; i++) {
-        if (text[i] == '\0')
+    for (uint32_t i = 0; i < DIALOGUE_PREFIX_LENGTH; i++) {
+        if (line[i] != DIALOGUE_PREFIX[i])
             return false;
     }
     return true;
 }
+
+constexpr bool holds_no_comma(const char *text)
+{
+    return *text == '\0' || (*text != COLUMN_SEPARATOR && holds_no_comma(text + 1));
+}
+static_assert(holds_no_comma(DIALOGUE_PREFIX), "the comma walk begins after the prefix");
+
+// The commas of an event line are looked for eight bytes at a time.
+typedef uint64_t byte_word;
+constexpr uint32_t WORD_BYTES = sizeof(byte_word);
+constexpr byte_word EVERY_BYTE = 0x0101010101010101ull;
+constexpr byte_word LOW_SEVEN_BITS = 0x7F * EVERY_BYTE;
+
+// Eight bytes with the first in the lowest bits, whatever the byte order.
+byte_word load_word(const char *bytes)
+{
+    byte_word word = 0;
+    for (uint32_t i = 0; i < WORD_BYTES; i++)
+        word |= byte_word(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return word;
+}
+
+// The top bit of every byte of word that is a comma, and no other bit;
+// the sum stays within each byte, so no byte disturbs the next.
+byte_word comma_bytes(byte_word word)
+{
+    const byte_word zero_where_comma = word ^ (EVERY_BYTE * static_cast<unsigned char>(COLUMN_SEPARATOR));
+    return ~(((zero_where_comma & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | zero_where_comma | LOW_SEVEN_BITS);
+}
+
+// Finds where the fields of both columns begin by counting commas from the
+// line's start, in one walk that ends at the later of the two; false when
+// the line ends before both are known. The prefix holds no comma, so the
+// walk may begin after it. It reads whole words only: a comma among the last
+// bytes that fill no word could begin no field long enough for a clock.
+bool locate_fields(char *from, const char *line_end, int32_t start_col, int32_t end_col, char **start_field,
+                   char **end_field)
+{
+    char *start = nullptr, *end = nullptr;
+    int32_t count = 0;
+    for (char *c = from; line_end - c >= WORD_BYTES; c += WORD_BYTES) {
+        for (byte_word commas = comma_bytes(load_word(c)); commas != 0; commas &= commas - 1) {
+            char *const comma = c + __builtin_ctzll(commas) / 8;
+            count++;
+            if (count == start_col)
+                start = comma + 1;
+            if (count == end_col)
+                end = comma + 1;
+            if (start && end) {
+                *start_field = start;
+                *end_field = end;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+static_assert(WORD_BYTES <= CLOCK_FIELD_LENGTH + 1, "a comma the walk leaves out begins too short a field");
+
+// Whether a field holds a whole clock before the line ends.
+bool holds_clock(const char *field, const char *line_end) { return line_end - field >= CLOCK_FIELD_LENGTH; }
 
 void cut_clock_field(char *field)
 {
@@ -65,28 +109,29 @@ void cut_clock_field(char *field)
 // A script without a Start or without an End column fails the whole scan,
 // and so the open, at the first line read, whatever that line holds; a file
 // without lines opens with an empty index.
-timing_result ssa_timing_line(textsubs_context *h, char *line, uint32_t, timing_need need, timing_match *m)
+timing_result ssa_timing_line(textsubs_context *h, char *line, timing_need need, timing_match *m)
 {
     const int32_t start_col = h->event_columns[EVENT_START];
     const int32_t end_col = h->event_columns[EVENT_END];
     if (start_col == COLUMN_ABSENT || end_col == COLUMN_ABSENT)
         return timing_result::fail;
-    if (!ZNNCompareAscii(line, DIALOGUE_PREFIX, DIALOGUE_PREFIX_LENGTH))
+    if (!starts_with_dialogue(line))
         return timing_result::skip;
+    const char *const line_end = line + ZNasciiLength(line);
     char *start = nullptr, *end = nullptr;
-    if (!locate_fields(line, start_col, end_col, &start, &end))
+    if (!locate_fields(line + DIALOGUE_PREFIX_LENGTH, line_end, start_col, end_col, &start, &end))
         return timing_result::skip;
     // Both fields are measured, then both cut, before either is converted.
-    if (!holds_at_least(start, CLOCK_FIELD_LENGTH) || !holds_at_least(end, CLOCK_FIELD_LENGTH))
+    if (!holds_clock(start, line_end) || !holds_clock(end, line_end))
         return timing_result::skip;
     if (need == timing_need::match_only)
         return timing_result::entry;
     cut_clock_field(start);
     cut_clock_field(end);
-    m->start_ms = clock_ms(start);
-    m->end_ms = clock_ms(end);
+    m->start_ms = clock_ms(start, CLOCK);
+    m->end_ms = clock_ms(end, CLOCK);
     const uint32_t timer = h->header.timer;
-    if (timer != 0) {
+    if (timer != 0 && timer != TIMER_AS_WRITTEN) {
         m->start_ms = m->start_ms * 100u / timer;
         m->end_ms = m->end_ms * 100u / timer;
     }

@@ -34,7 +34,7 @@ ZNstatus scan_timing_index(textsubs_context *h, const entry_format &format, uint
     const bool filling = counter == nullptr;
     const timing_need need = filling ? timing_need::times : timing_need::match_only;
     const timing_rule rule = format.timing;
-    char line[TIMING_LINE_CAPACITY];
+    char line[TIMING_LINE_CAPACITY] = {}; // rules may read past a short line's end
     bool first_line = true;
     for (;;) {
         uint64_t line_position = 0;
@@ -55,7 +55,7 @@ ZNstatus scan_timing_index(textsubs_context *h, const entry_format &format, uint
         if (!rule)
             continue;
         timing_match m = {};
-        switch (rule(h, text, ZNasciiLength(text), need, &m)) {
+        switch (rule(h, text, need, &m)) {
         case timing_result::fail:
             return ZN_ERROR;
         case timing_result::skip:

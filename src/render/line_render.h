@@ -4,6 +4,7 @@
 #ifndef TEXTSUBS_RENDER_LINE_RENDER_H
 #define TEXTSUBS_RENDER_LINE_RENDER_H
 
+#include "render/char_size.h"
 #include "textsubs.h"
 #include "zn_platform.h"
 
@@ -53,6 +54,9 @@ step_result copy_character(line_render &r);
 // itself, and the carriage return that copy_character drops.
 struct stop_bytes {
     bool has[UINT8_MAX + 1];
+    // has, and every byte that begins a character of several bytes in
+    // UTF-8: where a stretch of single-byte text ends in that encoding.
+    bool ends_utf8_stretch[UINT8_MAX + 1];
 };
 
 constexpr stop_bytes stops_at(const char *stops)
@@ -61,6 +65,8 @@ constexpr stop_bytes stops_at(const char *stops)
     set.has[uint8_t(CARRIAGE_RETURN)] = true;
     for (const char *stop = stops; *stop != '\0'; stop++)
         set.has[uint8_t(*stop)] = true;
+    for (uint32_t byte = 0; byte <= UINT8_MAX; byte++)
+        set.ends_utf8_stretch[byte] = set.has[byte] || byte > LAST_ASCII_BYTE;
     return set;
 }
 

@@ -57,7 +57,9 @@ step_result copy_text(line_render &r, const stop_bytes &stops)
     const uint32_t left = uint32_t(r.text_end - r.cursor);
     const char *limit = r.cursor + (left < room ? left : room);
     char *end = r.cursor + 1; // the byte at the cursor was handed over by the step
-    while (end < limit && !stops.has[uint8_t(*end)] && is_single_byte(r, *end))
+    // One table tells both a stop and, in UTF-8, a byte of several.
+    const bool *const ends = r.handle->encoding == TEXTSUBS_ENCODING_SINGLE_BYTE ? stops.has : stops.ends_utf8_stretch;
+    while (end < limit && !ends[uint8_t(*end)])
         end++;
     const uint32_t size = uint32_t(end - r.cursor);
     ZNMemcpy(r.out + length, r.cursor, size);

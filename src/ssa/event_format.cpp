@@ -11,8 +11,6 @@ namespace textsubs {
 
 void events_line(header_scan &scan, char *line)
 {
-    if (!is_format_line(line))
-        return;
     for (const event_column_row &row : EVENT_COLUMNS)
         (void)find_format_column(line, row.name, &scan.handle->event_columns[row.column]);
 }

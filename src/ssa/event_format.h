@@ -7,6 +7,7 @@
 
 namespace textsubs {
 
+// Reads a "Format:" line of the section; the scanner hands over no other.
 void events_line(header_scan &scan, char *line);
 
 } // namespace textsubs

@@ -6,7 +6,7 @@ namespace textsubs {
 
 namespace {
 
-const char FORMAT_PREFIX[] = "Format:";
+constexpr char FORMAT_PREFIX[] = "Format:";
 constexpr char COLUMN_SEPARATOR = ',';
 
 // What may follow a name for it to be a whole column name: so "Outline" is
@@ -28,9 +28,14 @@ int32_t commas_before(const char *line, const char *position)
 
 } // namespace
 
+// The first byte is tested inline: every event line of a script is tested,
+// and only "F" and "f" give 'f' with the lower-case bit set.
 bool is_format_line(const char *line)
 {
-    return ZNNCompareAsciiCaseInsensitively(line, FORMAT_PREFIX, literal_length(FORMAT_PREFIX));
+    constexpr char LOWER_CASE_BIT = 0x20;
+    static_assert(FORMAT_PREFIX[0] == 'F', "the inline test folds an ASCII letter");
+    return (line[0] | LOWER_CASE_BIT) == 'f' &&
+           ZNNCompareAsciiCaseInsensitively(line, FORMAT_PREFIX, literal_length(FORMAT_PREFIX));
 }
 
 bool find_format_column(const char *line, const char *name, int32_t *column)

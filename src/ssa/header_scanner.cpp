@@ -8,6 +8,7 @@
 // decodes them and runs only when the main pass found a font.
 #include "ssa/embedded_fonts.h"
 #include "ssa/event_format.h"
+#include "ssa/format_columns.h"
 #include "ssa/header_lines.h"
 #include "ssa/header_scanner.h"
 #include "ssa/header_steps.h"
@@ -51,18 +52,23 @@ constexpr bool every_heading_closes()
 static_assert(every_heading_closes(), "the heading test looks for HEADING_CLOSE first");
 
 // Which handler reads the lines of a section in each pass; sections not
-// listed, and null handlers, ignore their lines.
+// listed, and null handlers, ignore their lines. Where only some lines are
+// read, a test picks them before the line is touched, so that every other
+// line costs no more than the heading test.
+typedef bool (*section_line_test)(const char *line);
+
 struct section_handlers {
     section_code section;
     section_line_handler main_pass;
     section_line_handler font_pass;
+    section_line_test reads; // null: every line
 };
 
 const section_handlers SECTION_HANDLERS[] = {
-    {SECTION_SCRIPT_INFO, script_info_line, nullptr},
-    {SECTION_STYLES, styles_line, nullptr},
-    {SECTION_EVENTS, events_line, nullptr},
-    {SECTION_FONTS, count_fonts_line, decode_fonts_line},
+    {SECTION_SCRIPT_INFO, script_info_line, nullptr, nullptr},
+    {SECTION_STYLES, styles_line, nullptr, nullptr},
+    {SECTION_EVENTS, events_line, nullptr, is_format_line},
+    {SECTION_FONTS, count_fonts_line, decode_fonts_line, nullptr},
 };
 
 // The fonts and graphics sections hold encoded data, where ";" is a
@@ -86,11 +92,11 @@ bool find_section_heading(const char *line, section_code *section)
     return false;
 }
 
-section_line_handler handler_for(section_code section, bool font_pass)
+const section_handlers *handlers_of(section_code section)
 {
     for (const section_handlers &h : SECTION_HANDLERS) {
         if (h.section == section)
-            return font_pass ? h.font_pass : h.main_pass;
+            return &h;
     }
     return nullptr;
 }
@@ -102,15 +108,22 @@ void remove_trailing_cr(char *line)
         line[length - 1] = '\0';
 }
 
+// A final CR changes neither the comment and heading tests nor a section's
+// line test, so it is removed only from a line that a handler reads.
 void scan_line(header_scan &scan, char *line)
 {
-    remove_trailing_cr(line);
     if (is_comment(scan.section, line))
         return;
     if (find_section_heading(line, &scan.section))
         return;
-    if (section_line_handler handle = handler_for(scan.section, scan.font_pass))
-        handle(scan, line);
+    const section_handlers *handlers = handlers_of(scan.section);
+    if (!handlers)
+        return;
+    const section_line_handler handle = scan.font_pass ? handlers->font_pass : handlers->main_pass;
+    if (!handle || (handlers->reads && !handlers->reads(line)))
+        return;
+    remove_trailing_cr(line);
+    handle(scan, line);
 }
 
 header_scan new_scan(textsubs_context *handle, bool font_pass)
