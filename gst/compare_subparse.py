@@ -18,7 +18,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tes
 from gst_tools import buffer_times, subtitle_files, textsubsparse_pipeline, tool_environment  # noqa: E402
 
 TOLERANCE_NS = 1_000_000
-ERROR_LINE = re.compile(r"ERROR: from element \S+: (.*)")
+# An element's error, or a pipeline that could not be built (no plugin).
+ERROR_LINE = re.compile(r"(?:ERROR: from element \S+|WARNING: erroneous pipeline|ERROR: pipeline could not be "
+                        r"constructed): (.*)")
 # fakesink silent=false prints the gaps textsubsparse sends for entries without text.
 GAP = re.compile(r"type: gap \(\d+\), GstEventGap, timestamp=\(guint64\)(\d+), duration=\(guint64\)(\d+)")
 
