@@ -1,0 +1,395 @@
+/* SPDX-License-Identifier: MIT */
+/* textsubsparse between appsrc and appsink: times, text, negotiation,
+ * seeking, the size limit, unreadable files and hostile bytes. */
+#include <gst/app/gstappsrc.h>
+#include <gst/check/gstcheck.h>
+#include <string.h>
+
+#include "diagnose_bridge.h"
+#include "element_run.h"
+#include "textsubs.h"
+
+#define SUBRIP_CAPS "application/x-subtitle"
+#define NO_SEEK -1
+
+static gchar *sample_path(const char *name)
+{
+    return g_build_filename(TEXTSUBS_SAMPLES_DIR, name, NULL);
+}
+
+static void assert_all_markup_valid(const ElementRun *run)
+{
+    for (guint i = 0; i < run->texts->len; i++) {
+        const char *text = g_ptr_array_index(run->texts, i);
+        fail_unless(element_run_markup_is_valid(text), "not valid markup: %s", text);
+    }
+}
+
+/* Every bundled sample: each buffer's start and duration, the first text. */
+static const struct {
+    const char *file;
+    const char *caps;
+    const char *times;
+    const char *first_text;
+} samples[] = {
+    {"sample.srt", SUBRIP_CAPS, "1000+2500 4000+2000 7250+1750", "Hello, <span style=\"italic\">world</span>!"},
+    {"sample.sub", SUBRIP_CAPS, "1000+2000 4000+2000 7000+2000", "<span style=\"italic\">Hello\nworld</span>"},
+    /* The &nbsp; entry at 3 s clears the screen and sends no text; the last
+     * entry has no end and lasts last-duration (5 s). */
+    {"sample.smi", "application/x-subtitle-sami", "1000+2000 4000+5000", "Hello\nworld"},
+    {"sample.ssa", "application/x-ssa", "1000+2000 3500+2500 6500+2500",
+     "<span foreground=\"#FFFF00\" style=\"italic\" font_family=\"Times New Roman\" size=\"32768\">THE QUIET "
+     "ORCHARD</span>"},
+    {"sample.ass", "application/x-ass", "1000+3000 2000+4000 4500+2500 8000+4000 12000+4000 16500+2500",
+     "<span font_family=\"DejaVu Sans\" size=\"49152\">The lamp has not gone out in forty years.</span>"},
+    {"karaoke.ass", "application/x-ass", "1000+4000 6000+4000 11000+3000",
+     "<span foreground=\"#FFD0A0\" weight=\"bold\" font_family=\"Serif\" size=\"30720\">Karaoke</span>"},
+};
+
+GST_START_TEST(test_samples)
+{
+    for (guint i = 0; i < G_N_ELEMENTS(samples); i++) {
+        gchar *path = sample_path(samples[i].file);
+        const ElementRunOptions options = {samples[i].caps, NULL, NULL, NO_SEEK};
+        ElementRun *run = element_run_file(path, &options);
+        fail_unless(run->error == NULL, "%s: %s", samples[i].file, run->error);
+        fail_unless_equals_string(run->times->str, samples[i].times);
+        fail_unless(run->texts->len > 0, "%s: no buffer", samples[i].file);
+        fail_unless_equals_string(g_ptr_array_index(run->texts, 0), samples[i].first_text);
+        assert_all_markup_valid(run);
+        element_run_free(run);
+        g_free(path);
+    }
+}
+GST_END_TEST;
+
+/* Without caps the format comes from the content; the format property wins over the caps. */
+GST_START_TEST(test_format_choice)
+{
+    static const struct {
+        const char *file;
+        const char *caps;
+        const char *properties;
+        const char *times;
+    } cases[] = {
+        {"sample.ass", NULL, NULL, "1000+3000 2000+4000 4500+2500 8000+4000 12000+4000 16500+2500"},
+        {"sample.smi", NULL, NULL, "1000+2000 4000+5000"},
+        {"sample.sub", NULL, "format=microdvd video-fps=50/1", "500+1000 2000+1000 3500+1000"},
+        {"sample.srt", "application/x-ass", "format=srt", "1000+2500 4000+2000 7250+1750"},
+    };
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        gchar *path = sample_path(cases[i].file);
+        const ElementRunOptions options = {cases[i].caps, cases[i].properties, NULL, NO_SEEK};
+        ElementRun *run = element_run_file(path, &options);
+        fail_unless(run->error == NULL, "%s: %s", cases[i].file, run->error);
+        fail_unless_equals_string(run->times->str, cases[i].times);
+        element_run_free(run);
+        g_free(path);
+    }
+}
+GST_END_TEST;
+
+/* The MicroDVD frame rate: property, the file's rate line (which is no
+ * subtitle), a framerate in the caps, else 25/1. */
+GST_START_TEST(test_microdvd_rate)
+{
+    static const struct {
+        const char *text;
+        const char *caps;
+        const char *properties;
+        const char *times;
+    } cases[] = {
+        {"{25}{75}x\n", SUBRIP_CAPS, NULL, "1000+2000"},
+        {"{25}{75}x\n", SUBRIP_CAPS, "video-fps=50/1", "500+1000"},
+        {"{1}{1}50\n{25}{75}x\n", SUBRIP_CAPS, NULL, "500+1000"},
+        {"\xEF\xBB\xBF{1}{1}23.976\n{24}{48}x\n", SUBRIP_CAPS, NULL, "1001+1001"},
+        {"{1}{1}50\n{25}{75}x\n", SUBRIP_CAPS, "video-fps=25/1", "1000+2000"},
+        {"{25}{75}x\n", SUBRIP_CAPS ", framerate=(fraction)50/1", NULL, "500+1000"},
+    };
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        const ElementRunOptions options = {cases[i].caps, cases[i].properties, NULL, NO_SEEK};
+        ElementRun *run = element_run((const guint8 *)cases[i].text, strlen(cases[i].text), &options);
+        fail_unless(run->error == NULL, "case %u: %s", i, run->error);
+        fail_unless_equals_string(run->times->str, cases[i].times);
+        element_run_free(run);
+    }
+}
+GST_END_TEST;
+
+/* Pango markup when downstream takes it, plain UTF-8 when it takes only that. */
+GST_START_TEST(test_negotiation)
+{
+    static const struct {
+        const char *sink_caps;
+        const char *format;
+        const char *second_text;
+    } cases[] = {
+        {NULL, "pango-markup", "<span weight=\"bold\">Two</span> lines\nof <span foreground=\"#FF8000\">text</span>"},
+        {"text/x-raw,format=pango-markup", "pango-markup",
+         "<span weight=\"bold\">Two</span> lines\nof <span foreground=\"#FF8000\">text</span>"},
+        {"text/x-raw,format=utf8", "utf8", "Two lines\nof text"},
+    };
+    gchar *path = sample_path("sample.srt");
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        const ElementRunOptions options = {SUBRIP_CAPS, NULL, cases[i].sink_caps, NO_SEEK};
+        ElementRun *run = element_run_file(path, &options);
+        fail_unless(run->error == NULL, "%s", run->error);
+        fail_unless_equals_string(run->output_format, cases[i].format);
+        fail_unless_equals_int(run->texts->len, 3);
+        fail_unless_equals_string(g_ptr_array_index(run->texts, 1), cases[i].second_text);
+        element_run_free(run);
+    }
+    g_free(path);
+}
+GST_END_TEST;
+
+/* A flushing seek resumes with the entry on screen at the target, clipped;
+ * the position and duration queries answer in time. */
+GST_START_TEST(test_flushing_seek)
+{
+    static const struct {
+        gint64 seek_ms;
+        const char *times;
+    } cases[] = {
+        {0, "1000+2500 4000+2000 7250+1750"},
+        {2000, "2000+1500 4000+2000 7250+1750"},
+        {4500, "4500+1500 7250+1750"},
+        {3700, "4000+2000 7250+1750"}, /* between entries: nothing on screen */
+        {8000, "8000+1000"},           /* past every start: the last entry */
+    };
+    gchar *path = sample_path("sample.srt");
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        const ElementRunOptions options = {SUBRIP_CAPS, NULL, NULL, cases[i].seek_ms};
+        ElementRun *run = element_run_file(path, &options);
+        fail_unless(run->error == NULL, "%s", run->error);
+        fail_unless_equals_string(run->times->str, cases[i].times);
+        fail_unless_equals_int64(run->duration_ms, 9000);
+        fail_unless(run->position_ms >= cases[i].seek_ms, "position %" G_GINT64_FORMAT, run->position_ms);
+        element_run_free(run);
+    }
+    g_free(path);
+}
+GST_END_TEST;
+
+/* A file of exactly max-size bytes is read; one byte more is an error. */
+GST_START_TEST(test_size_limit)
+{
+    static const char file[] = "1\n00:00:01,000 --> 00:00:02,000\nx\n";
+    const gsize size = sizeof file - 1;
+    static const struct {
+        gsize excess; /* bytes of the file past the limit */
+        guint buffers;
+    } cases[] = {{0, 1}, {1, 0}};
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        const gsize limit = size - cases[i].excess;
+        gchar *properties = g_strdup_printf("max-size=%" G_GSIZE_FORMAT, limit);
+        const ElementRunOptions options = {SUBRIP_CAPS, properties, NULL, NO_SEEK};
+        ElementRun *run = element_run((const guint8 *)file, size, &options);
+        gchar *error = cases[i].excess
+                           ? g_strdup_printf("The subtitle file is larger than %" G_GSIZE_FORMAT
+                                             " bytes (the max-size property)",
+                                             limit)
+                           : NULL;
+        fail_unless_equals_string(run->error, error);
+        fail_unless_equals_int(run->texts->len, cases[i].buffers);
+        g_free(error);
+        element_run_free(run);
+        g_free(properties);
+    }
+}
+GST_END_TEST;
+
+/* A file that gives no entry: the error names the format and the shared
+ * explanation of the likely cause. */
+GST_START_TEST(test_unreadable_file)
+{
+    static const struct {
+        const char *text;
+        const char *caps;
+        guint32 format;
+        ZNstatus open_status; /* the library opens without an entry, or fails */
+    } cases[] = {
+        {"1\n00:00:01.000 -> 00:00:02.000\nno entry\n", SUBRIP_CAPS, TEXTSUBS_FORMAT_SRT, ZN_OK},
+        {"not a subtitle file at all\n", SUBRIP_CAPS, TEXTSUBS_FORMAT_SRT, ZN_OK},
+        {"[Script Info]\nScriptType: v4.00+\n", "application/x-ass", TEXTSUBS_FORMAT_ASS, ZN_ERROR},
+    };
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        const ElementRunOptions options = {cases[i].caps, NULL, NULL, NO_SEEK};
+        const gsize size = strlen(cases[i].text);
+        ElementRun *run = element_run((const guint8 *)cases[i].text, size, &options);
+        gchar *reason = textsubs_gst_explain_failure((const guint8 *)cases[i].text, size, cases[i].format,
+                                                      cases[i].open_status);
+        gchar *expected = g_strdup_printf("Cannot read the subtitles as %s: %s",
+                                          cases[i].format == TEXTSUBS_FORMAT_SRT ? "srt" : "ass", reason);
+        fail_unless_equals_string(run->error, expected);
+        g_free(expected);
+        g_free(reason);
+        element_run_free(run);
+    }
+}
+GST_END_TEST;
+
+/* Subtitle text is escaped as text, in markup and in font names. */
+GST_START_TEST(test_escaping)
+{
+    static const struct {
+        const char *text;
+        const char *caps;
+        const char *markup;
+    } cases[] = {
+        {"1\n00:00:01,000 --> 00:00:02,000\n1 & \"3\" 'four' > 2\n", SUBRIP_CAPS,
+         "1 &amp; &quot;3&quot; &apos;four&apos; &gt; 2"},
+        {"1\n00:00:01,000 --> 00:00:02,000\nx < y & z\n", SUBRIP_CAPS, "x &lt; y &amp; z"},
+        {"1\n00:00:01,000 --> 00:00:02,000\n{\\fnA&\"B}q\n", SUBRIP_CAPS, "<span font_family=\"A&amp;&quot;B\">q</span>"},
+        {"{1}{50}<i>&\n", SUBRIP_CAPS, "&lt;i&gt;&amp;"}, /* MicroDVD has no angle-bracket tags */
+    };
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        const ElementRunOptions options = {cases[i].caps, NULL, NULL, NO_SEEK};
+        ElementRun *run = element_run((const guint8 *)cases[i].text, strlen(cases[i].text), &options);
+        fail_unless(run->error == NULL, "case %u: %s", i, run->error);
+        fail_unless_equals_int(run->texts->len, 1);
+        fail_unless_equals_string(g_ptr_array_index(run->texts, 0), cases[i].markup);
+        assert_all_markup_valid(run);
+        element_run_free(run);
+    }
+}
+GST_END_TEST;
+
+/* Single-byte text becomes UTF-8; invalid UTF-8 becomes U+FFFD. */
+GST_START_TEST(test_encoding)
+{
+    static const struct {
+        const char *properties;
+        const char *text;
+    } cases[] = {
+        {"encoding=single-byte", "caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D"},
+        {NULL, "caf\xEF\xBF\xBD \xEF\xBF\xBDq\xEF\xBF\xBD"},
+    };
+    static const char file[] = "1\n00:00:01,000 --> 00:00:02,000\ncaf\xE9 \x93q\x94\n";
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        const ElementRunOptions options = {SUBRIP_CAPS, cases[i].properties, NULL, NO_SEEK};
+        ElementRun *run = element_run((const guint8 *)file, strlen(file), &options);
+        fail_unless(run->error == NULL, "%s", run->error);
+        fail_unless_equals_int(run->texts->len, 1);
+        fail_unless_equals_string(g_ptr_array_index(run->texts, 0), cases[i].text);
+        element_run_free(run);
+    }
+}
+GST_END_TEST;
+
+/* Every bundled fuzz seed, read as every format: no crash, only valid
+ * markup out, and an error message for what gives no entry. */
+GST_START_TEST(test_fuzz_seeds)
+{
+    static const char *const formats[] = {"srt", "ssa", "ass", "microdvd", "sami"};
+    GDir *targets = g_dir_open(TEXTSUBS_FUZZ_SEEDS_DIR, 0, NULL);
+    fail_unless(targets != NULL);
+    const gchar *target;
+    guint inputs = 0;
+    while ((target = g_dir_read_name(targets)) != NULL) {
+        gchar *folder = g_build_filename(TEXTSUBS_FUZZ_SEEDS_DIR, target, NULL);
+        GDir *seeds = g_dir_open(folder, 0, NULL);
+        const gchar *seed;
+        while (seeds && (seed = g_dir_read_name(seeds)) != NULL) {
+            gchar *path = g_build_filename(folder, seed, NULL);
+            for (guint f = 0; f < G_N_ELEMENTS(formats); f++) {
+                gchar *properties = g_strdup_printf("format=%s encoding=%s", formats[f], f % 2 ? "single-byte" : "utf-8");
+                const ElementRunOptions options = {NULL, properties, NULL, NO_SEEK};
+                ElementRun *run = element_run_file(path, &options);
+                fail_unless(run->texts->len > 0 || run->error != NULL, "%s as %s: neither text nor error", path,
+                            formats[f]);
+                assert_all_markup_valid(run);
+                element_run_free(run);
+                g_free(properties);
+            }
+            inputs++;
+            g_free(path);
+        }
+        if (seeds)
+            g_dir_close(seeds);
+        g_free(folder);
+    }
+    g_dir_close(targets);
+    fail_unless(inputs > 0);
+}
+GST_END_TEST;
+
+/* The factory decodebin plugs for a SubStation stream with caps_text: our
+ * element for a file, ssaparse for a demuxed track (codec_data in the caps). */
+static gchar *plugged_parser(const char *caps_text)
+{
+    static const char line[] = "0,0,Default,,0,0,0,,Hello";
+    gchar *description = g_strdup_printf("appsrc name=src format=time caps=\"%s\" ! decodebin ! fakesink", caps_text);
+    GstElement *pipeline = gst_parse_launch(description, NULL);
+    g_free(description);
+    fail_unless(pipeline != NULL);
+    GstElement *src = gst_bin_get_by_name(GST_BIN(pipeline), "src");
+    GstBuffer *buffer = gst_buffer_new_memdup(line, sizeof line - 1);
+    GST_BUFFER_PTS(buffer) = GST_SECOND;
+    GST_BUFFER_DURATION(buffer) = GST_SECOND;
+    gst_app_src_push_buffer(GST_APP_SRC(src), buffer);
+    gst_app_src_end_of_stream(GST_APP_SRC(src));
+    gst_object_unref(src);
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    GstBus *bus = gst_element_get_bus(pipeline);
+    GstMessage *message = gst_bus_timed_pop_filtered(bus, 20 * GST_SECOND, GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR);
+    if (message)
+        gst_message_unref(message);
+    gst_object_unref(bus);
+    gchar *parser = NULL;
+    GstIterator *children = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue child = G_VALUE_INIT;
+    while (gst_iterator_next(children, &child) == GST_ITERATOR_OK) {
+        GstElementFactory *factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&child)));
+        const gchar *name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "";
+        if (g_str_equal(name, "ssaparse") || g_str_equal(name, "textsubsparse"))
+            parser = g_strdup(name);
+        g_value_reset(&child);
+    }
+    g_value_unset(&child);
+    gst_iterator_free(children);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return parser;
+}
+
+GST_START_TEST(test_demuxed_substation)
+{
+    static const struct {
+        const char *caps;
+        const char *parser;
+    } cases[] = {
+        {"application/x-ass", "textsubsparse"},
+        {"application/x-ass, codec_data=(buffer)5b53637269707420496e666f5d0a", "ssaparse"},
+        {"application/x-ssa, codec_data=(buffer)5b53637269707420496e666f5d0a", "ssaparse"},
+    };
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        gchar *parser = plugged_parser(cases[i].caps);
+        fail_unless_equals_string(parser, cases[i].parser);
+        g_free(parser);
+    }
+}
+GST_END_TEST;
+
+static Suite *textsubsparse_suite(void)
+{
+    element_run_register();
+    Suite *suite = suite_create("textsubsparse");
+    TCase *tc = tcase_create("element");
+    tcase_set_timeout(tc, 120);
+    suite_add_tcase(suite, tc);
+    tcase_add_test(tc, test_samples);
+    tcase_add_test(tc, test_format_choice);
+    tcase_add_test(tc, test_microdvd_rate);
+    tcase_add_test(tc, test_negotiation);
+    tcase_add_test(tc, test_flushing_seek);
+    tcase_add_test(tc, test_size_limit);
+    tcase_add_test(tc, test_unreadable_file);
+    tcase_add_test(tc, test_escaping);
+    tcase_add_test(tc, test_encoding);
+    tcase_add_test(tc, test_fuzz_seeds);
+    tcase_add_test(tc, test_demuxed_substation);
+    return suite;
+}
+
+GST_CHECK_MAIN(textsubsparse);

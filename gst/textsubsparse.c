@@ -1,0 +1,662 @@
+/* SPDX-License-Identifier: MIT */
+/*
+ * The element collects the whole file from upstream (these files are
+ * small), opens it with the library when upstream ends, and from then on
+ * sends the entries from its own streaming task, so that seeks are served
+ * from memory: flush, reposition by the library's seek rule, resume.
+ */
+#include "textsubsparse.h"
+
+#include <string.h>
+
+#include "diagnose_bridge.h"
+#include "formats.h"
+#include "markup.h"
+#include "subtitle_source.h"
+#include "textsubs.h"
+
+GST_DEBUG_CATEGORY_STATIC(textsubs_parse_debug);
+#define GST_CAT_DEFAULT textsubs_parse_debug
+
+#define DEFAULT_MAX_SIZE (64u * 1024u * 1024u)
+#define DEFAULT_LAST_DURATION (5 * GST_SECOND)
+#define FALLBACK_RATE_NUM 25u
+#define FALLBACK_RATE_DEN 1u
+#define MARKUP_CAPS "text/x-raw, format=(string)pango-markup"
+#define UTF8_CAPS "text/x-raw, format=(string)utf8"
+
+typedef enum { TEXTSUBS_GST_ENCODING_UTF8, TEXTSUBS_GST_ENCODING_SINGLE_BYTE } TextsubsGstEncoding;
+
+enum { PROP_0, PROP_FORMAT, PROP_VIDEO_FPS, PROP_ENCODING, PROP_MAX_SIZE, PROP_LAST_DURATION };
+
+struct _TextsubsParse {
+    GstElement parent;
+    GstPad *sinkpad;
+    GstPad *srcpad;
+
+    /* Properties, under the object lock. */
+    TextsubsGstFormat format;
+    gint fps_n, fps_d; /* 0/1: not set */
+    TextsubsGstEncoding encoding;
+    guint64 max_size;
+    GstClockTime last_duration;
+
+    /* Collecting, in upstream's streaming thread. */
+    GByteArray *data;
+    guint32 caps_format;
+    gint caps_fps_n, caps_fps_d;
+    gboolean collected; /* upstream has ended: the task sends from here on */
+
+    /* Sending, in the source pad's task; the segment under the object lock. */
+    TextsubsGstSource *source;
+    gboolean single_byte;
+    GstSegment segment;
+    gboolean need_segment;
+    guint32 seqnum;
+    gboolean caps_sent;
+    gboolean markup;
+};
+
+G_DEFINE_TYPE(TextsubsParse, textsubs_parse, GST_TYPE_ELEMENT)
+
+static GstStaticPadTemplate sink_template =
+    GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS(TEXTSUBS_GST_SINK_CAPS));
+static GstStaticPadTemplate src_template = GST_STATIC_PAD_TEMPLATE(
+    "src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS("text/x-raw, format=(string){ pango-markup, utf8 }"));
+
+static GType encoding_get_type(void)
+{
+    static gsize type = 0;
+    static const GEnumValue values[] = {
+        {TEXTSUBS_GST_ENCODING_UTF8, "UTF-8", "utf-8"},
+        {TEXTSUBS_GST_ENCODING_SINGLE_BYTE, "Single-byte (Windows-1252)", "single-byte"},
+        {0, NULL, NULL},
+    };
+    if (g_once_init_enter(&type))
+        g_once_init_leave(&type, g_enum_register_static("TextsubsGstEncoding", values));
+    return type;
+}
+
+static guint32 clock_time_to_ms(GstClockTime time)
+{
+    if (!GST_CLOCK_TIME_IS_VALID(time))
+        return 0;
+    return (guint32)MIN(time / GST_MSECOND, (GstClockTime)G_MAXUINT32);
+}
+
+/* ---- Collecting ---------------------------------------------------------- */
+
+static void reset_stream(TextsubsParse *self)
+{
+    g_byte_array_set_size(self->data, 0);
+    self->collected = FALSE;
+    textsubs_gst_source_free(self->source);
+    self->source = NULL;
+    self->caps_sent = FALSE;
+    GST_OBJECT_LOCK(self);
+    gst_segment_init(&self->segment, GST_FORMAT_TIME);
+    GST_OBJECT_UNLOCK(self);
+    self->need_segment = TRUE;
+    self->seqnum = gst_util_seqnum_next();
+}
+
+static GstFlowReturn sink_chain(GstPad *pad, GstObject *parent, GstBuffer *buffer)
+{
+    (void)pad;
+    TextsubsParse *self = TEXTSUBS_PARSE(parent);
+    GST_OBJECT_LOCK(self);
+    const guint64 max_size = self->max_size;
+    GST_OBJECT_UNLOCK(self);
+    if (self->collected) {
+        gst_buffer_unref(buffer);
+        return GST_FLOW_EOS;
+    }
+    const gsize size = gst_buffer_get_size(buffer);
+    if ((guint64)self->data->len + size > max_size) {
+        gst_buffer_unref(buffer);
+        GST_ELEMENT_ERROR(self, STREAM, TOO_LAZY,
+                          ("The subtitle file is larger than %" G_GUINT64_FORMAT " bytes (the max-size property)",
+                           max_size),
+                          (NULL));
+        return GST_FLOW_ERROR;
+    }
+    GstMapInfo map;
+    if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        g_byte_array_append(self->data, map.data, (guint)map.size);
+        gst_buffer_unmap(buffer, &map);
+    }
+    gst_buffer_unref(buffer);
+    return GST_FLOW_OK;
+}
+
+static void store_caps(TextsubsParse *self, GstCaps *caps)
+{
+    self->caps_format = textsubs_gst_format_from_caps(caps);
+    self->caps_fps_n = 0;
+    self->caps_fps_d = 1;
+    if (gst_caps_get_size(caps) > 0)
+        gst_structure_get_fraction(gst_caps_get_structure(caps, 0), "framerate", &self->caps_fps_n,
+                                   &self->caps_fps_d);
+}
+
+/* The format to open as: the property, else the caps, else the content. */
+static guint32 chosen_format(TextsubsParse *self)
+{
+    GST_OBJECT_LOCK(self);
+    const guint32 forced = textsubs_gst_format_code(self->format);
+    GST_OBJECT_UNLOCK(self);
+    if (forced)
+        return forced;
+    if (self->caps_format)
+        return self->caps_format;
+    const guint32 detected = textsubs_gst_detect_format(self->data->data, self->data->len);
+    return detected ? detected : TEXTSUBS_FORMAT_SRT;
+}
+
+/* The MicroDVD rate: the property, else the file's rate line, else the
+ * caps, else 25/1. TRUE when the file has a rate line. */
+static gboolean chosen_rate(TextsubsParse *self, textsubs_profile *profile)
+{
+    GST_OBJECT_LOCK(self);
+    const gint fps_n = self->fps_n, fps_d = self->fps_d;
+    GST_OBJECT_UNLOCK(self);
+    guint32 hint_num = 0, hint_den = 0;
+    const gboolean rate_line = profile->format == TEXTSUBS_FORMAT_MICRODVD &&
+                               textsubs_gst_rate_hint(self->data->data, self->data->len, &hint_num, &hint_den);
+    profile->frame_rate_num = FALLBACK_RATE_NUM;
+    profile->frame_rate_den = FALLBACK_RATE_DEN;
+    if (fps_n > 0 && fps_d > 0) {
+        profile->frame_rate_num = (guint32)fps_n;
+        profile->frame_rate_den = (guint32)fps_d;
+    } else if (rate_line) {
+        profile->frame_rate_num = hint_num;
+        profile->frame_rate_den = hint_den;
+    } else if (self->caps_fps_n > 0 && self->caps_fps_d > 0) {
+        profile->frame_rate_num = (guint32)self->caps_fps_n;
+        profile->frame_rate_den = (guint32)self->caps_fps_d;
+    }
+    return rate_line;
+}
+
+static void post_open_failure(TextsubsParse *self, guint32 format, ZNstatus status)
+{
+    gchar *reason = textsubs_gst_explain_failure(self->data->data, self->data->len, format, status);
+    GST_ELEMENT_ERROR(self, STREAM, DECODE, ("Cannot read the subtitles as %s: %s", textsubs_gst_format_name(format), reason),
+                      ("library status %u, %u bytes", (unsigned)status, (unsigned)self->data->len));
+    g_free(reason);
+}
+
+/* Opens what was collected; FALSE (with an error posted) when the file is
+ * not empty and gives no entry. An empty file sends nothing. */
+static gboolean open_collected(TextsubsParse *self)
+{
+    if (self->data->len == 0)
+        return TRUE;
+    textsubs_profile profile = {chosen_format(self), 0, 0, 0};
+    GST_OBJECT_LOCK(self);
+    self->single_byte = self->encoding == TEXTSUBS_GST_ENCODING_SINGLE_BYTE;
+    GST_OBJECT_UNLOCK(self);
+    profile.encoding = self->single_byte ? TEXTSUBS_ENCODING_SINGLE_BYTE : 0;
+    const gboolean rate_line = chosen_rate(self, &profile);
+    GST_DEBUG_OBJECT(self, "opening %u bytes as %s at %u/%u", self->data->len,
+                     textsubs_gst_format_name(profile.format), profile.frame_rate_num, profile.frame_rate_den);
+    ZNstatus status =
+        textsubs_gst_source_open(self->data->data, self->data->len, &profile, rate_line, &self->source);
+    if (status == ZN_OK && textsubs_gst_source_entry_count(self->source) == 0) {
+        textsubs_gst_source_free(self->source);
+        self->source = NULL;
+    }
+    if (!self->source) {
+        post_open_failure(self, profile.format, status);
+        return FALSE;
+    }
+    gchar *warning = textsubs_gst_warn_skipped(self->data->data, self->data->len, profile.format);
+    if (warning)
+        GST_ELEMENT_WARNING(self, STREAM, DECODE, ("%s", warning), (NULL));
+    g_free(warning);
+    GST_OBJECT_LOCK(self);
+    const guint32 start_ms = clock_time_to_ms(self->segment.start);
+    GST_OBJECT_UNLOCK(self);
+    textsubs_gst_source_seek(self->source, start_ms);
+    return TRUE;
+}
+
+static void src_loop(gpointer user_data);
+
+/* Demuxers send SubStation tracks as one event per buffer, with the script
+ * header as codec_data in the caps: that is a stream for ssaparse, not a
+ * file. Refusing it lets auto-plugging pass such tracks on. */
+static gboolean is_whole_file(const GstCaps *caps)
+{
+    return gst_caps_get_size(caps) > 0 && !gst_structure_has_field(gst_caps_get_structure(caps, 0), "codec_data");
+}
+
+static gboolean sink_query(GstPad *pad, GstObject *parent, GstQuery *query)
+{
+    if (GST_QUERY_TYPE(query) != GST_QUERY_ACCEPT_CAPS)
+        return gst_pad_query_default(pad, parent, query);
+    GstCaps *caps;
+    gst_query_parse_accept_caps(query, &caps);
+    gboolean accepted = FALSE;
+    if (gst_pad_query_default(pad, parent, query))
+        gst_query_parse_accept_caps_result(query, &accepted);
+    gst_query_set_accept_caps_result(query, accepted && is_whole_file(caps));
+    return TRUE;
+}
+
+static gboolean sink_event(GstPad *pad, GstObject *parent, GstEvent *event)
+{
+    TextsubsParse *self = TEXTSUBS_PARSE(parent);
+    switch (GST_EVENT_TYPE(event)) {
+    case GST_EVENT_CAPS: {
+        GstCaps *caps;
+        gst_event_parse_caps(event, &caps);
+        const gboolean whole_file = is_whole_file(caps);
+        if (whole_file)
+            store_caps(self, caps);
+        gst_event_unref(event);
+        return whole_file;
+    }
+    case GST_EVENT_SEGMENT:
+    case GST_EVENT_TAG:
+        /* The element times its own output. */
+        gst_event_unref(event);
+        return TRUE;
+    case GST_EVENT_EOS:
+        gst_event_unref(event);
+        if (self->collected)
+            return TRUE;
+        self->collected = TRUE;
+        if (!open_collected(self))
+            return FALSE;
+        return gst_pad_start_task(self->srcpad, src_loop, self, NULL);
+    case GST_EVENT_FLUSH_STOP: {
+        const gboolean forwarded = gst_pad_event_default(pad, parent, event);
+        gst_pad_stop_task(self->srcpad);
+        reset_stream(self);
+        return forwarded;
+    }
+    default:
+        return gst_pad_event_default(pad, parent, event);
+    }
+}
+
+/* ---- Sending ------------------------------------------------------------- */
+
+/* Pango markup when downstream takes it, else plain UTF-8. */
+static gboolean negotiate(TextsubsParse *self)
+{
+    const gboolean reconfigure = gst_pad_check_reconfigure(self->srcpad);
+    if (self->caps_sent && !reconfigure)
+        return TRUE;
+    GstCaps *template_caps = gst_pad_get_pad_template_caps(self->srcpad);
+    GstCaps *peer = gst_pad_peer_query_caps(self->srcpad, template_caps);
+    gst_caps_unref(template_caps);
+    GstCaps *markup = gst_caps_from_string(MARKUP_CAPS);
+    GstCaps *utf8 = gst_caps_from_string(UTF8_CAPS);
+    gboolean ok = TRUE;
+    if (gst_caps_can_intersect(peer, markup))
+        self->markup = TRUE;
+    else if (gst_caps_can_intersect(peer, utf8))
+        self->markup = FALSE;
+    else
+        ok = FALSE;
+    if (ok)
+        ok = gst_pad_set_caps(self->srcpad, self->markup ? markup : utf8);
+    gst_caps_unref(peer);
+    gst_caps_unref(markup);
+    gst_caps_unref(utf8);
+    self->caps_sent = ok;
+    return ok;
+}
+
+static void push_segment(TextsubsParse *self)
+{
+    GST_OBJECT_LOCK(self);
+    GstEvent *event = gst_event_new_segment(&self->segment);
+    GST_OBJECT_UNLOCK(self);
+    gst_event_set_seqnum(event, self->seqnum);
+    gst_pad_push_event(self->srcpad, event);
+    self->need_segment = FALSE;
+}
+
+static void pause_with_eos(TextsubsParse *self)
+{
+    GstEvent *event = gst_event_new_eos();
+    gst_event_set_seqnum(event, self->seqnum);
+    gst_pad_push_event(self->srcpad, event);
+    gst_pad_pause_task(self->srcpad);
+}
+
+static GstClockTime entry_duration(TextsubsParse *self, const TextsubsGstEntry *entry)
+{
+    if (entry->has_end)
+        return (GstClockTime)(entry->end_ms - entry->start_ms) * GST_MSECOND;
+    GST_OBJECT_LOCK(self);
+    const GstClockTime duration = self->last_duration;
+    GST_OBJECT_UNLOCK(self);
+    return duration;
+}
+
+/* Sends one entry clipped to the segment; an entry without text, or outside
+ * the segment, as a gap. */
+static GstFlowReturn send_entry(TextsubsParse *self, TextsubsGstEntry *entry)
+{
+    const GstClockTime start = (GstClockTime)entry->start_ms * GST_MSECOND;
+    const GstClockTime stop = start + entry_duration(self, entry);
+    guint64 clipped_start = 0, clipped_stop = 0;
+    GST_OBJECT_LOCK(self);
+    const gboolean inside =
+        gst_segment_clip(&self->segment, GST_FORMAT_TIME, start, stop, &clipped_start, &clipped_stop);
+    if (inside)
+        self->segment.position = clipped_start;
+    GST_OBJECT_UNLOCK(self);
+    if (!inside || !entry->text) {
+        g_free(entry->text);
+        if (inside)
+            gst_pad_push_event(self->srcpad, gst_event_new_gap(clipped_start, clipped_stop - clipped_start));
+        return GST_FLOW_OK;
+    }
+    const gsize length = strlen(entry->text);
+    GstBuffer *buffer = gst_buffer_new_wrapped(entry->text, length);
+    GST_BUFFER_PTS(buffer) = clipped_start;
+    GST_BUFFER_DURATION(buffer) = clipped_stop - clipped_start;
+    return gst_pad_push(self->srcpad, buffer);
+}
+
+static gboolean past_segment_stop(TextsubsParse *self, const TextsubsGstEntry *entry)
+{
+    GST_OBJECT_LOCK(self);
+    const GstClockTime stop = self->segment.stop;
+    GST_OBJECT_UNLOCK(self);
+    return GST_CLOCK_TIME_IS_VALID(stop) && (GstClockTime)entry->start_ms * GST_MSECOND >= stop;
+}
+
+static void src_loop(gpointer user_data)
+{
+    TextsubsParse *self = TEXTSUBS_PARSE(user_data);
+    if (!negotiate(self)) {
+        GST_ELEMENT_ERROR(self, CORE, NEGOTIATION, (NULL), ("downstream takes neither pango markup nor utf8"));
+        pause_with_eos(self);
+        return;
+    }
+    if (self->need_segment)
+        push_segment(self);
+    const TextsubsGstTextOptions options = {self->markup, self->single_byte, zntextsubs_get_default_style()};
+    TextsubsGstEntry entry = {0, FALSE, 0, NULL};
+    if (!self->source || !textsubs_gst_source_next(self->source, &options, &entry) ||
+        past_segment_stop(self, &entry)) {
+        g_free(entry.text);
+        pause_with_eos(self);
+        return;
+    }
+    const GstFlowReturn flow = send_entry(self, &entry);
+    if (flow == GST_FLOW_OK)
+        return;
+    GST_DEBUG_OBJECT(self, "pausing: %s", gst_flow_get_name(flow));
+    if (flow == GST_FLOW_EOS || flow == GST_FLOW_FLUSHING) {
+        gst_pad_pause_task(self->srcpad);
+        return;
+    }
+    GST_ELEMENT_FLOW_ERROR(self, flow);
+    pause_with_eos(self);
+}
+
+/* ---- Seeking and queries -------------------------------------------------- */
+
+static gboolean handle_seek(TextsubsParse *self, GstEvent *event)
+{
+    gdouble rate;
+    GstFormat format;
+    GstSeekFlags flags;
+    GstSeekType start_type, stop_type;
+    gint64 start, stop;
+    gst_event_parse_seek(event, &rate, &format, &flags, &start_type, &start, &stop_type, &stop);
+    if (format != GST_FORMAT_TIME || rate <= 0.0) {
+        GST_DEBUG_OBJECT(self, "only forward seeks in time");
+        return FALSE;
+    }
+    const gboolean flush = (flags & GST_SEEK_FLAG_FLUSH) != 0;
+    const guint32 seqnum = gst_event_get_seqnum(event);
+    if (flush) {
+        GstEvent *flush_start = gst_event_new_flush_start();
+        gst_event_set_seqnum(flush_start, seqnum);
+        gst_pad_push_event(self->srcpad, flush_start);
+    }
+    gst_pad_pause_task(self->srcpad);
+    GST_PAD_STREAM_LOCK(self->srcpad);
+    GST_OBJECT_LOCK(self);
+    gst_segment_do_seek(&self->segment, rate, format, flags, start_type, (guint64)start, stop_type, (guint64)stop,
+                        NULL);
+    const guint32 start_ms = clock_time_to_ms(self->segment.start);
+    GST_OBJECT_UNLOCK(self);
+    if (self->source)
+        textsubs_gst_source_seek(self->source, start_ms);
+    self->need_segment = TRUE;
+    self->seqnum = seqnum;
+    if (flush) {
+        GstEvent *flush_stop = gst_event_new_flush_stop(TRUE);
+        gst_event_set_seqnum(flush_stop, seqnum);
+        gst_pad_push_event(self->srcpad, flush_stop);
+    }
+    if (self->source)
+        gst_pad_start_task(self->srcpad, src_loop, self, NULL);
+    GST_PAD_STREAM_UNLOCK(self->srcpad);
+    return TRUE;
+}
+
+static gboolean src_event(GstPad *pad, GstObject *parent, GstEvent *event)
+{
+    TextsubsParse *self = TEXTSUBS_PARSE(parent);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_SEEK) {
+        const gboolean handled = handle_seek(self, event);
+        gst_event_unref(event);
+        return handled;
+    }
+    return gst_pad_event_default(pad, parent, event);
+}
+
+/* The end of the last entry, or -1 before the file is open. */
+static gint64 stream_duration(TextsubsParse *self)
+{
+    if (!self->source)
+        return -1;
+    gboolean open_ended = FALSE;
+    const guint32 last_ms = textsubs_gst_source_last_time(self->source, &open_ended);
+    GST_OBJECT_LOCK(self);
+    const GstClockTime tail = open_ended ? self->last_duration : 0;
+    GST_OBJECT_UNLOCK(self);
+    return (gint64)((GstClockTime)last_ms * GST_MSECOND + tail);
+}
+
+static gboolean src_query(GstPad *pad, GstObject *parent, GstQuery *query)
+{
+    TextsubsParse *self = TEXTSUBS_PARSE(parent);
+    GstFormat format;
+    switch (GST_QUERY_TYPE(query)) {
+    case GST_QUERY_POSITION: {
+        gst_query_parse_position(query, &format, NULL);
+        if (format != GST_FORMAT_TIME)
+            return FALSE;
+        GST_OBJECT_LOCK(self);
+        const guint64 position =
+            gst_segment_to_stream_time(&self->segment, GST_FORMAT_TIME, self->segment.position);
+        GST_OBJECT_UNLOCK(self);
+        gst_query_set_position(query, GST_FORMAT_TIME, (gint64)position);
+        return TRUE;
+    }
+    case GST_QUERY_DURATION: {
+        gst_query_parse_duration(query, &format, NULL);
+        const gint64 duration = stream_duration(self);
+        if (format != GST_FORMAT_TIME || duration < 0)
+            return FALSE;
+        gst_query_set_duration(query, GST_FORMAT_TIME, duration);
+        return TRUE;
+    }
+    case GST_QUERY_SEEKING:
+        gst_query_parse_seeking(query, &format, NULL, NULL, NULL);
+        if (format != GST_FORMAT_TIME)
+            return FALSE;
+        gst_query_set_seeking(query, GST_FORMAT_TIME, TRUE, 0, stream_duration(self));
+        return TRUE;
+    default:
+        return gst_pad_query_default(pad, parent, query);
+    }
+}
+
+static gboolean src_activate_mode(GstPad *pad, GstObject *parent, GstPadMode mode, gboolean active)
+{
+    (void)parent;
+    if (mode != GST_PAD_MODE_PUSH)
+        return FALSE;
+    return active ? TRUE : gst_pad_stop_task(pad);
+}
+
+/* ---- Object ---------------------------------------------------------------- */
+
+static GstStateChangeReturn change_state(GstElement *element, GstStateChange transition)
+{
+    TextsubsParse *self = TEXTSUBS_PARSE(element);
+    if (transition == GST_STATE_CHANGE_READY_TO_PAUSED)
+        reset_stream(self);
+    const GstStateChangeReturn result = GST_ELEMENT_CLASS(textsubs_parse_parent_class)->change_state(element, transition);
+    if (transition == GST_STATE_CHANGE_PAUSED_TO_READY)
+        reset_stream(self);
+    return result;
+}
+
+static void set_property(GObject *object, guint id, const GValue *value, GParamSpec *spec)
+{
+    TextsubsParse *self = TEXTSUBS_PARSE(object);
+    GST_OBJECT_LOCK(self);
+    switch (id) {
+    case PROP_FORMAT:
+        self->format = (TextsubsGstFormat)g_value_get_enum(value);
+        break;
+    case PROP_VIDEO_FPS:
+        self->fps_n = gst_value_get_fraction_numerator(value);
+        self->fps_d = gst_value_get_fraction_denominator(value);
+        break;
+    case PROP_ENCODING:
+        self->encoding = (TextsubsGstEncoding)g_value_get_enum(value);
+        break;
+    case PROP_MAX_SIZE:
+        self->max_size = g_value_get_uint64(value);
+        break;
+    case PROP_LAST_DURATION:
+        self->last_duration = g_value_get_uint64(value);
+        break;
+    default:
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+        break;
+    }
+    GST_OBJECT_UNLOCK(self);
+}
+
+static void get_property(GObject *object, guint id, GValue *value, GParamSpec *spec)
+{
+    TextsubsParse *self = TEXTSUBS_PARSE(object);
+    GST_OBJECT_LOCK(self);
+    switch (id) {
+    case PROP_FORMAT:
+        g_value_set_enum(value, self->format);
+        break;
+    case PROP_VIDEO_FPS:
+        gst_value_set_fraction(value, self->fps_n, self->fps_d);
+        break;
+    case PROP_ENCODING:
+        g_value_set_enum(value, self->encoding);
+        break;
+    case PROP_MAX_SIZE:
+        g_value_set_uint64(value, self->max_size);
+        break;
+    case PROP_LAST_DURATION:
+        g_value_set_uint64(value, self->last_duration);
+        break;
+    default:
+        G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+        break;
+    }
+    GST_OBJECT_UNLOCK(self);
+}
+
+static void finalize(GObject *object)
+{
+    TextsubsParse *self = TEXTSUBS_PARSE(object);
+    textsubs_gst_source_free(self->source);
+    g_byte_array_unref(self->data);
+    G_OBJECT_CLASS(textsubs_parse_parent_class)->finalize(object);
+}
+
+static void install_properties(GObjectClass *object_class)
+{
+    const GParamFlags flags = (GParamFlags)(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS);
+    g_object_class_install_property(
+        object_class, PROP_FORMAT,
+        g_param_spec_enum("format", "Format", "Subtitle format; auto takes it from the caps, else from the content",
+                          TEXTSUBS_GST_TYPE_FORMAT, TEXTSUBS_GST_FORMAT_AUTO, flags));
+    g_object_class_install_property(
+        object_class, PROP_VIDEO_FPS,
+        gst_param_spec_fraction("video-fps", "Video frame rate",
+                                "MicroDVD frame rate; 0/1: the file's rate line, else a framerate in the caps, "
+                                "else 25/1",
+                                0, 1, G_MAXINT, 1, 0, 1, flags));
+    g_object_class_install_property(
+        object_class, PROP_ENCODING,
+        g_param_spec_enum("encoding", "Encoding", "Text encoding of the file", encoding_get_type(),
+                          TEXTSUBS_GST_ENCODING_UTF8, flags));
+    g_object_class_install_property(
+        object_class, PROP_MAX_SIZE,
+        g_param_spec_uint64("max-size", "Maximum size", "Largest subtitle file read, in bytes", 0, G_MAXUINT32,
+                            DEFAULT_MAX_SIZE, flags));
+    g_object_class_install_property(
+        object_class, PROP_LAST_DURATION,
+        g_param_spec_uint64("last-duration", "Last duration",
+                            "Duration of a last entry that has no end of its own, in nanoseconds", 0, G_MAXUINT64,
+                            DEFAULT_LAST_DURATION, flags));
+}
+
+static void textsubs_parse_class_init(TextsubsParseClass *klass)
+{
+    GObjectClass *object_class = G_OBJECT_CLASS(klass);
+    GstElementClass *element_class = GST_ELEMENT_CLASS(klass);
+    object_class->set_property = set_property;
+    object_class->get_property = get_property;
+    object_class->finalize = finalize;
+    install_properties(object_class);
+    element_class->change_state = change_state;
+    gst_element_class_add_static_pad_template(element_class, &sink_template);
+    gst_element_class_add_static_pad_template(element_class, &src_template);
+    gst_element_class_set_static_metadata(
+        element_class, "textsubs subtitle parser", "Codec/Parser/Subtitle",
+        "Reads SubRip, SSA, ASS, MicroDVD and SAMI files into timed pango markup or UTF-8 text", "textsubs");
+    GST_DEBUG_CATEGORY_INIT(textsubs_parse_debug, "textsubsparse", 0, "textsubs subtitle parser");
+    gst_type_mark_as_plugin_api(TEXTSUBS_GST_TYPE_FORMAT, 0);
+    gst_type_mark_as_plugin_api(encoding_get_type(), 0);
+}
+
+static void textsubs_parse_init(TextsubsParse *self)
+{
+    self->sinkpad = gst_pad_new_from_static_template(&sink_template, "sink");
+    gst_pad_set_chain_function(self->sinkpad, sink_chain);
+    gst_pad_set_event_function(self->sinkpad, sink_event);
+    gst_pad_set_query_function(self->sinkpad, sink_query);
+    gst_element_add_pad(GST_ELEMENT(self), self->sinkpad);
+
+    self->srcpad = gst_pad_new_from_static_template(&src_template, "src");
+    gst_pad_set_event_function(self->srcpad, src_event);
+    gst_pad_set_query_function(self->srcpad, src_query);
+    gst_pad_set_activatemode_function(self->srcpad, src_activate_mode);
+    gst_pad_use_fixed_caps(self->srcpad);
+    gst_element_add_pad(GST_ELEMENT(self), self->srcpad);
+
+    self->format = TEXTSUBS_GST_FORMAT_AUTO;
+    self->fps_n = 0;
+    self->fps_d = 1;
+    self->encoding = TEXTSUBS_GST_ENCODING_UTF8;
+    self->max_size = DEFAULT_MAX_SIZE;
+    self->last_duration = DEFAULT_LAST_DURATION;
+    self->data = g_byte_array_new();
+    gst_segment_init(&self->segment, GST_FORMAT_TIME);
+    self->need_segment = TRUE;
+}
