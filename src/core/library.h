@@ -11,6 +11,11 @@ namespace textsubs {
 // The built-in font name every open stores into Default_style.
 extern const char DEFAULT_FONT_NAME[];
 
+// Opens on other threads store DEFAULT_FONT_NAME into Default_style while
+// one copies it, so that field is only stored and read atomically.
+void store_default_font_name();
+void copy_default_style(textsubs_style *to);
+
 // Event columns used by the timing scan and the line parameters.
 enum event_column {
     EVENT_MARKED = 0,

@@ -178,7 +178,7 @@ TEXTSUBS_API ZNstatus parse_smi_line_parameters(textsubs_context *, const char *
 {
     if (!style)
         return ZN_ERROR;
-    *style = Default_style;
+    copy_default_style(style);
     return ZN_OK;
 }
 
