@@ -10,9 +10,8 @@ set(TEXTSUBS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/textsubs)
 
 set_target_properties(textsubs_platform PROPERTIES EXPORT_NAME platform)
 install(TARGETS textsubs textsubs_platform EXPORT textsubsTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES include/textsubs.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES include/textsubs.hpp DESTINATION ${TEXTSUBS_INSTALL_INCLUDEDIR})
 install(EXPORT textsubsTargets NAMESPACE textsubs:: DESTINATION ${TEXTSUBS_CMAKE_DIR})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/textsubsConfig.cmake.in
@@ -30,3 +29,8 @@ foreach(pc IN ITEMS textsubs textsubs-platform)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
+
+# pkg-config files carry the licence in their License field (read by pkgconf
+# 1.9 and later, ignored by older readers); a CMake package has no field for
+# one, so the licence text goes to the package's documentation directory.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

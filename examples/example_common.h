@@ -31,10 +31,10 @@ static inline int format_code(const char *name, uint32_t *code)
     return 0;
 }
 
-/* SAMI entries have no end: all bits set prints as "(open)". */
+/* SAMI entries have no end time: it prints as "(open)". */
 static inline void print_time(uint32_t ms)
 {
-    if (ms == 0xFFFFFFFFu) {
+    if (ms == TEXTSUBS_NO_END_TIME) {
         printf("(open)");
         return;
     }

@@ -99,20 +99,24 @@ static void print_placement(const textsubs_line *line)
 
 static int render_entries(textsubs_context *handle)
 {
+    static char text[TEXTSUBS_ENTRY_TEXT_SIZE];
     static char out[OUTPUT_SIZE];
-    static textsubs_line line;
+    static textsubs_line line; /* large: not on the stack */
     uint32_t end = 0;
     int rendered = 0;
     do {
         textsubs_raw_entry raw = {NULL, 0, 0};
         const ZNstatus read = zntextsubs_get_current_entry(handle, &raw);
-        /* The last entry of a file may end with the file and still hold text. */
+        /* The last SAMI entry comes with ZN_END_OF_DATA and its full text. */
         const int has_text = raw.text && raw.text[0];
         if (read != ZN_OK && !(read == ZN_END_OF_DATA && has_text))
             continue;
-        memset(&line, 0, sizeof line);
+        /* The renderer cuts the text in place: render a copy, so that the
+         * raw text stays whole and the entry renders the same each time. */
+        memcpy(text, raw.text, strlen(raw.text) + 1);
+        memset(&line, 0, sizeof line); /* the renderer leaves move, fade and pos of a line before */
         const ZNstatus st =
-            zntextsubs_process_line(handle, raw.text, out, OUTPUT_SIZE, &line, 0, raw.start_ms, raw.end_ms);
+            zntextsubs_process_line(handle, text, out, OUTPUT_SIZE, &line, 0, raw.start_ms, raw.end_ms);
         if (st != ZN_OK) {
             fprintf(stderr, "entry %d: rendering failed with status %u\n", (int)handle->index_position,
                     (unsigned)st);

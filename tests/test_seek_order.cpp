@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/formats.h"
 #include "index/index_order.h"
-#include "index/timing_index.h"
+#include "ssa/event_line.h"
 
 using testsupport::LibraryTest;
 using testsupport::MemoryFile;

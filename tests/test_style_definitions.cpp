@@ -290,18 +290,18 @@ TEST_F(StyleLines, ColourConversion)
     EXPECT_EQ(textsubs::script_colour(""), 0xFF000000u);
 }
 
-// Every column has one rule, so the comparison order is the only thing that
+// Every column has one row, so the lookup order is the only thing that
 // decides between columns that share a number.
 TEST_F(StyleLines, TheFieldRuleTableCoversEachColumnOnce)
 {
-    ASSERT_EQ(textsubs::STYLE_FIELD_RULE_COUNT, uint32_t(TEXTSUBS_STYLE_COLUMN_COUNT));
+    ASSERT_EQ(textsubs::STYLE_COLUMN_ROW_COUNT, uint32_t(TEXTSUBS_STYLE_COLUMN_COUNT));
     int seen[TEXTSUBS_STYLE_COLUMN_COUNT] = {};
-    for (uint32_t r = 0; r < textsubs::STYLE_FIELD_RULE_COUNT; r++)
-        seen[textsubs::STYLE_FIELD_RULES[r].column]++;
+    for (uint32_t r = 0; r < textsubs::STYLE_COLUMN_ROW_COUNT; r++)
+        seen[textsubs::STYLE_COLUMNS[r].column]++;
     for (uint32_t i = 0; i < TEXTSUBS_STYLE_COLUMN_COUNT; i++)
         EXPECT_EQ(seen[i], 1) << Style_info_string[i];
     // MarginV is compared before MarginT and MarginB, unlike the name table.
-    EXPECT_EQ(textsubs::STYLE_FIELD_RULES[21].column, textsubs::STYLE_MARGIN_V);
+    EXPECT_EQ(textsubs::STYLE_COLUMNS[21].column, textsubs::STYLE_MARGIN_V);
     EXPECT_STREQ(Style_info_string[textsubs::STYLE_MARGIN_V], "MarginV");
     EXPECT_STREQ(Style_info_string[textsubs::STYLE_RELATIVE_TO], "RelativeTo");
 }

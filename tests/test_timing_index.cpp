@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "index/timing_index.h"
+#include "core/formats.h"
 #include "index/timing_rules.h"
 
 using testsupport::LibraryTest;

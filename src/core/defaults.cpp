@@ -1,71 +1,62 @@
 // SPDX-License-Identifier: MIT
-// The exported default records and column-name tables, and their getters.
+// The exported default records and their getters.
 #include "textsubs.h"
 
 #include <stddef.h>
 
-#include "core/library.h"
+#include "core/default_font.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 extern "C" {
 
 TEXTSUBS_API textsubs_style Default_style = {
-    "Default style",
-    nullptr, // set to DEFAULT_FONT_NAME on first use
-    40,
-    0xFFFFFFFFu,
-    0x00000000u,
-    0xFF000000u,
-    0x80101010u,
-    STYLE_FLAG_REGULAR,
-    100,
-    100,
-    0,
-    0,
-    BORDER_OUTLINE,
-    2,
-    3,
-    ALIGN_CENTER,
-    VALIGN_BOTTOM,
-    10,
-    10,
-    0,
-    40,
-    40,
-    255,
-    0,
-    RELATIVE_TO_ZERO,
+    /* name = */ "Default style",
+    /* font_name = */ nullptr, // set to DEFAULT_FONT_NAME on first use
+    /* font_size = */ 40,
+    /* primary_colour = */ 0xFFFFFFFFu,
+    /* secondary_colour = */ 0x00000000u,
+    /* outline_colour = */ 0xFF000000u,
+    /* back_colour = */ 0x80101010u,
+    /* flags = */ STYLE_FLAG_REGULAR,
+    /* scale_x = */ 100,
+    /* scale_y = */ 100,
+    /* spacing = */ 0,
+    /* angle = */ 0,
+    /* border_style = */ BORDER_OUTLINE,
+    /* outline = */ 2,
+    /* shadow = */ 3,
+    /* halign = */ ALIGN_CENTER,
+    /* valign = */ VALIGN_BOTTOM,
+    /* margin_l = */ 10,
+    /* margin_r = */ 10,
+    /* margin_v = */ 0,
+    /* margin_t = */ 40,
+    /* margin_b = */ 40,
+    /* alpha_level = */ 255,
+    /* encoding = */ 0,
+    /* relative_to = */ RELATIVE_TO_ZERO,
 };
 
 TEXTSUBS_API textsubs_header Default_header = {
-    2,
-    "<Default header>",
-    "<None>",
-    "<None>",
-    "<None>",
-    "<None>",
-    0,
-    "<None>",
-    "<None>",
-    "<None>",
-    0,
-    0,
-    720,
-    100,
-    0,
-    WRAP_SMART,
-    0,
-    {},
-};
-
-const char *const Style_info_string[TEXTSUBS_STYLE_COLUMN_COUNT] = {
-    "Name",      "Fontname",    "Fontsize",  "PrimaryColour", "SecondaryColour", "OutlineColour", "BackColour",
-    "Bold",      "Italic",      "Underline", "StrikeOut",     "ScaleX",          "ScaleY",        "Spacing",
-    "Angle",     "BorderStyle", "Outline",   "Shadow",        "Alignment",       "MarginL",       "MarginR",
-    "MarginT",   "MarginB",     "MarginV",   "AlphaLevel",    "Encoding",        "RelativeTo",
-};
-
-const char *const Dialogue_info_string[TEXTSUBS_EVENT_COLUMN_COUNT] = {
-    "Marked", "Start", "End", "Style", "Name", "MarginL", "MarginR", "MarginV", "Effect", "Text",
+    /* script_version = */ 2,
+    /* title = */ "<Default header>",
+    /* original_script = */ "<None>",
+    /* original_translation = */ "<None>",
+    /* original_editing = */ "<None>",
+    /* original_timing = */ "<None>",
+    /* synch_point = */ 0,
+    /* script_updated_by = */ "<None>",
+    /* update_details = */ "<None>",
+    /* script_type = */ "<None>",
+    /* collisions = */ 0,
+    /* play_res_x = */ 0,
+    /* play_res_y = */ 720,
+    /* play_depth = */ 100,
+    /* timer = */ 0,
+    /* wrap_style = */ WRAP_SMART,
+    /* font_count = */ 0,
+    /* fonts = */ {},
 };
 
 TEXTSUBS_API textsubs_style *zntextsubs_get_default_style(void)

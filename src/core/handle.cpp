@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Handle lifecycle: open, close, and the profile, frame-rate and header queries.
-#include "core/handle_block.h"
-#include "core/library.h"
-#include "index/timing_index.h"
+#include "core/default_font.h"
+#include "core/formats.h"
+#include "index/handle_block.h"
 
 using namespace textsubs;
 
@@ -54,11 +54,10 @@ TEXTSUBS_API ZNstatus zntextsubs_open(ZNfile file, const textsubs_profile *profi
     ZNMemset(block, 0, sizeof *block);
     store_profile(h, file, profile);
     copy_default_style(&h->base_style);
-    init_ssa(h);
-    init_smi(h);
+    reset_script_columns(h);
     if (!file)
         return ZN_OK;
-    (void)zntextsubs_parse_header(h, nullptr, 0); // a bad header does not fail the open
+    (void)read_header(h, nullptr, 0); // a bad header does not fail the open
     return build_index(h);
 }
 
@@ -91,7 +90,7 @@ TEXTSUBS_API ZNstatus zntextsubs_force_framerate(textsubs_context *handle, uint3
 {
     if (!handle)
         return ZN_BAD_ARGUMENT;
-    if (handle->format != TEXTSUBS_FORMAT_MICRODVD)
+    if (!format_for(handle->format).frame_rate)
         return ZN_NOT_APPLICABLE;
     if (num != 0 && den != 0) {
         handle->rate_forced = 1;
@@ -107,7 +106,7 @@ TEXTSUBS_API ZNstatus zntextsubs_get_parsed_header(textsubs_context *handle, tex
 {
     if (!handle || !header_out)
         return ZN_BAD_ARGUMENT;
-    *header_out = is_substation(handle->format) ? &handle->header : &Default_header;
+    *header_out = format_for(handle->format).script_header ? &handle->header : &Default_header;
     return ZN_OK;
 }
 

@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Reading the raw text of the current entry into the handle's entry buffer.
-#include "core/library.h"
+#include "index/entry_reader.h"
+
 #include "index/timing_rules.h"
 
-using namespace textsubs;
+namespace textsubs {
 
 namespace {
-
-constexpr uint32_t WORK_LINE_CAPACITY = 4096;
-
-// Reads the lines of one entry into entry_text. Returns the status of the
-// read; *finished is false when an error cut the gathering short, so that the
-// text is handed out as it stands, untrimmed.
-typedef ZNstatus (*entry_gatherer)(textsubs_context *h, char *work, bool *finished);
 
 bool is_blank(const char *line) { return line[0] == '\0' || line[0] == '\n' || line[0] == '\r'; }
 
@@ -26,84 +20,9 @@ ZNstatus append_line(textsubs_context *h, const char *line)
     return ZN_OK;
 }
 
-// SubRip: every line up to the first blank line, each ending with one LF.
-ZNstatus gather_srt(textsubs_context *h, char *work, bool *finished)
-{
-    for (bool gathered = false;; gathered = true) {
-        ZNstatus st = ZNReadLineFile(h->file, work, WORK_LINE_CAPACITY);
-        if (st == ZN_END_OF_DATA)
-            return gathered ? ZN_OK : ZN_END_OF_DATA;
-        if (st != ZN_OK) {
-            *finished = false;
-            return st;
-        }
-        if (is_blank(work))
-            return gathered ? ZN_OK : ZN_END_OF_DATA;
-        uint32_t len = ZNasciiLength(work);
-        if (work[len - 1] == '\r')
-            work[len - 1] = '\n';
-        else if (len + 2 <= WORK_LINE_CAPACITY) { // room for the LF and its terminator
-            work[len] = '\n';
-            work[len + 1] = '\0';
-        }
-        st = append_line(h, work);
-        if (st != ZN_OK) {
-            *finished = false;
-            return st;
-        }
-    }
-}
-
-// SubStation and MicroDVD: the one line, as read.
-ZNstatus gather_one_line(textsubs_context *h, char *work, bool *)
-{
-    ZNstatus st = ZNReadLineFile(h->file, work, WORK_LINE_CAPACITY);
-    if (st == ZN_OK)
-        ZNCopyAscii(h->entry_text, work);
-    return st;
-}
-
-// SAMI: the SYNC line and the following lines up to the next SYNC line,
-// each without one final CR or LF, joined with nothing between.
-ZNstatus gather_sami(textsubs_context *h, char *work, bool *finished)
-{
-    for (bool first = true;; first = false) {
-        ZNstatus st = ZNReadLineFile(h->file, work, WORK_LINE_CAPACITY);
-        if (st == ZN_END_OF_DATA)
-            return st; // the entry runs to the end of the file: its text stands
-        if (st != ZN_OK) {
-            *finished = false;
-            return st;
-        }
-        char *found = nullptr; // the platform stores the match position here
-        if (!first && ZNFindAsciiStringCaseInsensitively(work, SAMI_SYNC_TAG, &found) >= 0)
-            return ZN_OK;
-        uint32_t len = ZNasciiLength(work);
-        if (len > 0 && (work[len - 1] == '\r' || work[len - 1] == '\n'))
-            work[len - 1] = '\0';
-        st = append_line(h, work);
-        if (st != ZN_OK) {
-            *finished = false;
-            return st;
-        }
-    }
-}
-
-entry_gatherer gatherer_for(uint32_t format)
-{
-    switch (format) {
-    case TEXTSUBS_FORMAT_SRT:
-        return gather_srt;
-    case TEXTSUBS_FORMAT_SSA:
-    case TEXTSUBS_FORMAT_ASS:
-    case TEXTSUBS_FORMAT_MICRODVD:
-        return gather_one_line;
-    case TEXTSUBS_FORMAT_SAMI:
-        return gather_sami;
-    default:
-        return nullptr;
-    }
-}
+// An error cuts the gathering short, and the text is then handed out as it
+// stands, untrimmed.
+bool gathering_ended(ZNstatus st) { return st == ZN_OK || st == ZN_END_OF_DATA; }
 
 void drop_final_line_feed(char *text)
 {
@@ -114,8 +33,58 @@ void drop_final_line_feed(char *text)
 
 } // namespace
 
-extern "C" TEXTSUBS_API ZNstatus zntextsubs_get_current_entry(textsubs_context *handle,
-                                                           textsubs_raw_entry *raw_entry_out)
+ZNstatus gather_srt(textsubs_context *h, char *work)
+{
+    for (bool gathered = false;; gathered = true) {
+        ZNstatus st = ZNReadLineFile(h->file, work, WORK_LINE_CAPACITY);
+        if (st == ZN_END_OF_DATA)
+            return gathered ? ZN_OK : ZN_END_OF_DATA;
+        if (st != ZN_OK)
+            return st;
+        if (is_blank(work))
+            return gathered ? ZN_OK : ZN_END_OF_DATA;
+        uint32_t len = ZNasciiLength(work);
+        if (work[len - 1] == '\r')
+            work[len - 1] = '\n';
+        else if (len + 2 <= WORK_LINE_CAPACITY) { // room for the LF and its terminator
+            work[len] = '\n';
+            work[len + 1] = '\0';
+        }
+        st = append_line(h, work);
+        if (st != ZN_OK)
+            return st;
+    }
+}
+
+ZNstatus gather_one_line(textsubs_context *h, char *work)
+{
+    ZNstatus st = ZNReadLineFile(h->file, work, WORK_LINE_CAPACITY);
+    if (st == ZN_OK)
+        ZNCopyAscii(h->entry_text, work);
+    return st;
+}
+
+ZNstatus gather_sami(textsubs_context *h, char *work)
+{
+    for (bool first = true;; first = false) {
+        ZNstatus st = ZNReadLineFile(h->file, work, WORK_LINE_CAPACITY);
+        if (st == ZN_END_OF_DATA)
+            return st; // the entry runs to the end of the file: its text stands
+        if (st != ZN_OK)
+            return st;
+        char *found = nullptr; // the platform stores the match position here
+        if (!first && ZNFindAsciiStringCaseInsensitively(work, SAMI_SYNC_TAG, &found) >= 0)
+            return ZN_OK;
+        uint32_t len = ZNasciiLength(work);
+        if (len > 0 && (work[len - 1] == '\r' || work[len - 1] == '\n'))
+            work[len - 1] = '\0';
+        st = append_line(h, work);
+        if (st != ZN_OK)
+            return st;
+    }
+}
+
+ZNstatus read_current_entry(textsubs_context *handle, textsubs_raw_entry *raw_entry_out, entry_gatherer gather)
 {
     if (!handle || !raw_entry_out)
         return ZN_BAD_ARGUMENT;
@@ -137,11 +106,11 @@ extern "C" TEXTSUBS_API ZNstatus zntextsubs_get_current_entry(textsubs_context *
     char *work = static_cast<char *>(ZNMalloc(WORK_LINE_CAPACITY));
     if (!work)
         return ZN_OUT_OF_MEMORY;
-    const entry_gatherer gather = gatherer_for(handle->format);
-    bool finished = true;
-    st = gather ? gather(handle, work, &finished) : ZN_OK;
+    st = gather ? gather(handle, work) : ZN_OK;
     ZNFree(work);
-    if (finished)
+    if (gathering_ended(st))
         drop_final_line_feed(handle->entry_text);
     return st;
 }
+
+} // namespace textsubs

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "index/index_order.h"
 
-#include "core/handle_block.h"
+#include "index/handle_block.h"
 
 namespace textsubs {
 

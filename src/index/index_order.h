@@ -5,11 +5,12 @@
 #ifndef TEXTSUBS_INDEX_INDEX_ORDER_H
 #define TEXTSUBS_INDEX_INDEX_ORDER_H
 
-#include "core/library.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 namespace textsubs {
 
-// Kept in the handle's allocation after the public record (core/handle_block.h),
+// Kept in the handle's allocation after the public record (index/handle_block.h),
 // whose layout has no room for it. It describes one particular index: the
 // first ascending_count entries of `entries` have non-decreasing start times.
 struct index_order {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SAMI lines holding "<SYNC Start=N>"; entries carry no end time.
+#include "base/literals.h"
 #include "index/timing_rules.h"
 
 namespace textsubs {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Moving the current-entry position: by time, and one entry on.
-#include "core/library.h"
 #include "index/index_order.h"
+#include "index/index_position.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 using namespace textsubs;
 
@@ -23,9 +25,8 @@ uint32_t lower_bound(const textsubs_index_entry *entries, uint32_t count, uint32
 }
 
 // The first entry in index order whose start is at or after the time, or
-// index_count when none is. Over the leading entries known to ascend a binary
-// search finds the same entry as a walk from the first; past them the walk
-// goes on one entry at a time.
+// index_count when none is. The leading entries known to ascend are searched
+// by halves, the rest one at a time.
 uint32_t first_starting_at_or_after(const textsubs_context *h, uint32_t time_ms)
 {
     const uint32_t ascending = known_ascending_entries(h);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SubRip timing lines: "00:00:01,500 --> 00:00:04,000" at fixed offsets.
+#include "base/literals.h"
 #include "index/timing_rules.h"
 
 namespace textsubs {
@@ -18,13 +19,6 @@ struct clock_fields {
 };
 const clock_fields START_FIELDS = {0, 3, 6, 9};
 const clock_fields END_FIELDS = {17, 20, 23, 26};
-
-uint32_t number_at(const char *line, uint32_t offset)
-{
-    uint32_t v = 0;
-    (void)ZNasciiToUInt32(line + offset, &v);
-    return v;
-}
 
 uint32_t time_ms(const char *line, const clock_fields &f)
 {

@@ -3,23 +3,18 @@
 // columns, written H:MM:SS.CC.
 #include "index/timing_rules.h"
 
+#include "ssa/event_line.h"
+#include "ssa/format_columns.h"
+
 namespace textsubs {
 
 namespace {
 
-const char DIALOGUE_PREFIX[] = "Dialogue:";
 constexpr uint32_t CLOCK_FIELD_LENGTH = 11; // "0:00:00.00" and one more character
 
 // Offsets in a field of the separators that are cut, and of the numbers.
 const uint32_t CLOCK_SEPARATORS[] = {1, 4, 7, 10};
 constexpr uint32_t HOURS = 0, MINUTES = 2, SECONDS = 5, CENTISECONDS = 8;
-
-uint32_t number_at(const char *field, uint32_t offset)
-{
-    uint32_t v = 0;
-    (void)ZNasciiToUInt32(field + offset, &v);
-    return v;
-}
 
 uint32_t clock_ms(const char *field)
 {
@@ -48,8 +43,8 @@ bool locate_fields(char *line, int32_t start_col, int32_t end_col, char **start,
     return true;
 }
 
-// Whether the text holds at least length characters; reads no further than
-// that, where measuring the whole rest of the line would read it all.
+// Whether the text holds at least length characters before its terminator;
+// reads at most length bytes.
 bool holds_at_least(const char *text, uint32_t length)
 {
     for (uint32_t i = 0; i < length; i++) {
@@ -67,13 +62,16 @@ void cut_clock_field(char *field)
 
 } // namespace
 
+// A script without a Start or without an End column fails the whole scan,
+// and so the open, at the first line read, whatever that line holds; a file
+// without lines opens with an empty index.
 timing_result ssa_timing_line(textsubs_context *h, char *line, uint32_t, timing_need need, timing_match *m)
 {
     const int32_t start_col = h->event_columns[EVENT_START];
     const int32_t end_col = h->event_columns[EVENT_END];
     if (start_col == COLUMN_ABSENT || end_col == COLUMN_ABSENT)
         return timing_result::fail;
-    if (!ZNNCompareAscii(line, DIALOGUE_PREFIX, literal_length(DIALOGUE_PREFIX)))
+    if (!ZNNCompareAscii(line, DIALOGUE_PREFIX, DIALOGUE_PREFIX_LENGTH))
         return timing_result::skip;
     char *start = nullptr, *end = nullptr;
     if (!locate_fields(line, start_col, end_col, &start, &end))

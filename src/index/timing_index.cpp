@@ -3,17 +3,12 @@
 
 #include "index/byte_order_mark.h"
 #include "index/index_order.h"
+#include "index/index_position.h"
 #include "index/timing_rules.h"
 
 namespace textsubs {
 
 namespace {
-
-// Formats whose entry position is where the entry's line begins.
-bool entry_starts_at_line(uint32_t format)
-{
-    return format >= TEXTSUBS_FORMAT_SSA && format <= TEXTSUBS_FORMAT_SAMI;
-}
 
 void store_entry(textsubs_context *h, const timing_match &m, uint64_t line_position)
 {
@@ -25,7 +20,7 @@ void store_entry(textsubs_context *h, const timing_match &m, uint64_t line_posit
 
 } // namespace
 
-ZNstatus build_timing_index(textsubs_context *h, uint32_t *counter)
+ZNstatus scan_timing_index(textsubs_context *h, const entry_format &format, uint32_t *counter)
 {
     if (!h->file)
         return ZN_ERROR;
@@ -38,7 +33,7 @@ ZNstatus build_timing_index(textsubs_context *h, uint32_t *counter)
 
     const bool filling = counter == nullptr;
     const timing_need need = filling ? timing_need::times : timing_need::match_only;
-    const timing_rule rule = timing_rule_for(h->format);
+    const timing_rule rule = format.timing;
     char line[TIMING_LINE_CAPACITY];
     bool first_line = true;
     for (;;) {
@@ -46,7 +41,7 @@ ZNstatus build_timing_index(textsubs_context *h, uint32_t *counter)
         if (filling) {
             if (h->index_count >= h->index_capacity)
                 break;
-            if (entry_starts_at_line(h->format) && ZNGetCurrentPositionOfFile(h->file, &line_position) != ZN_OK)
+            if (format.entry_starts_at_line && ZNGetCurrentPositionOfFile(h->file, &line_position) != ZN_OK)
                 return ZN_ERROR;
         }
         if (ZNReadLineFile(h->file, line, sizeof line) != ZN_OK)
@@ -74,7 +69,7 @@ ZNstatus build_timing_index(textsubs_context *h, uint32_t *counter)
         }
     }
     if (filling) {
-        if (is_substation(h->format))
+        if (format.sorted)
             sort_timing_index(h->index, h->index_count);
         record_index_order(h);
     }

@@ -3,7 +3,8 @@
 #ifndef TEXTSUBS_INDEX_TIMING_RULES_H
 #define TEXTSUBS_INDEX_TIMING_RULES_H
 
-#include "core/library.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 namespace textsubs {
 
@@ -33,6 +34,15 @@ enum class timing_need {
     times,
 };
 
+// The number at an offset of a timing line whose fields are cut; 0 where
+// none is written.
+inline uint32_t number_at(const char *line, uint32_t offset)
+{
+    uint32_t value = 0;
+    (void)ZNasciiToUInt32(line + offset, &value);
+    return value;
+}
+
 // A rule reads and may cut the line in place; len is its length. The
 // times in match are filled in only when need asks for them.
 typedef timing_result (*timing_rule)(textsubs_context *handle, char *line, uint32_t len, timing_need need,
@@ -46,9 +56,6 @@ timing_result microdvd_timing_line(textsubs_context *handle, char *line, uint32_
                                    timing_match *match);
 timing_result sami_timing_line(textsubs_context *handle, char *line, uint32_t len, timing_need need,
                                timing_match *match);
-
-// The rule of a format code, or null for a code that matches no line.
-timing_rule timing_rule_for(uint32_t format);
 
 // The text that starts every SAMI entry, searched without regard to case.
 extern const char SAMI_SYNC_TAG[];

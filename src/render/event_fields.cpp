@@ -2,21 +2,21 @@
 // Skipping the fields that stand before the text of a SubStation event line.
 #include "render/line_render.h"
 
+#include "ssa/event_line.h"
+
 namespace textsubs {
 
 namespace {
 
-constexpr char DIALOGUE_PREFIX[] = "Dialogue";
-
 // A line read from a script carries the prefix and nine fields before its
-// text; a line handed over without the prefix carries eight.
+// text; a line handed over without the prefix carries eight. The prefix is
+// known by its word; the colon is not tested.
 constexpr uint32_t FIELDS_BEFORE_TEXT_WITH_PREFIX = 9;
 constexpr uint32_t FIELDS_BEFORE_TEXT_WITHOUT_PREFIX = 8;
 
 bool has_dialogue_prefix(const char *line, uint32_t length)
 {
-    constexpr uint32_t prefix_length = literal_length(DIALOGUE_PREFIX);
-    return length >= prefix_length && ZNNCompareAscii(line, DIALOGUE_PREFIX, prefix_length);
+    return length >= DIALOGUE_WORD_LENGTH && ZNNCompareAscii(line, DIALOGUE_PREFIX, DIALOGUE_WORD_LENGTH);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Spreading the time of a fill-karaoke syllable over the runs it was split
 // into, in proportion to their byte lengths.
-#include "core/library.h"
+#include "render/line_render.h"
 
 using namespace textsubs;
 
@@ -40,7 +40,7 @@ uint32_t share_point(uint32_t start, uint32_t offset, uint32_t duration, uint32_
 
 // A fill run whose end equals the previous fill run's end continues that
 // group, with its total and offset, even across runs of other kinds.
-extern "C" TEXTSUBS_API ZNstatus fix_fill_karaoke(textsubs_context *, textsubs_line *line)
+void textsubs::spread_fill_karaoke(textsubs_line *line)
 {
     const uint32_t count = line->segment_count < TEXTSUBS_MAX_SEGMENTS ? line->segment_count : TEXTSUBS_MAX_SEGMENTS;
     uint32_t previous_end = NO_PREVIOUS_END;
@@ -64,5 +64,10 @@ extern "C" TEXTSUBS_API ZNstatus fix_fill_karaoke(textsubs_context *, textsubs_l
         offset += byte_length(run);
         run.karaoke_end = share_point(start, offset, duration, total);
     }
+}
+
+extern "C" TEXTSUBS_API ZNstatus fix_fill_karaoke(textsubs_context *, textsubs_line *line)
+{
+    spread_fill_karaoke(line);
     return ZN_OK;
 }

@@ -2,48 +2,19 @@
 // Rendering one subtitle line: preparing the line record and the run being
 // built, walking the text by the rules of the handle's format, and ending
 // the line.
-#include "render/line_render.h"
+#include "render/line_driver.h"
 
-using namespace textsubs;
+namespace textsubs {
 
 namespace {
-
-typedef ZNstatus (*line_parameter_step)(textsubs_context *handle, const char *line, textsubs_style *style);
-
-struct format_rule {
-    uint32_t format;
-    line_parameter_step parameters; // null: the line keeps the base style
-    bool event_line;                // SubStation: fields skipped, the script's header applies
-    walk_step step;
-};
-
-constexpr format_rule FORMAT_RULES[] = {
-    {TEXTSUBS_FORMAT_SRT, nullptr, false, step_tagged_text},
-    {TEXTSUBS_FORMAT_SSA, parse_ssa_line_parameters, true, step_tagged_text},
-    {TEXTSUBS_FORMAT_ASS, parse_ssa_line_parameters, true, step_tagged_text},
-    {TEXTSUBS_FORMAT_MICRODVD, nullptr, false, step_microdvd},
-    {TEXTSUBS_FORMAT_SAMI, parse_smi_line_parameters, false, step_sami},
-};
-
-// Any other format code: every character is copied as it is.
-constexpr format_rule OTHER_FORMAT = {0, nullptr, false, copy_character};
-
-const format_rule &rule_for(uint32_t format)
-{
-    for (const format_rule &rule : FORMAT_RULES) {
-        if (rule.format == format)
-            return rule;
-    }
-    return OTHER_FORMAT;
-}
 
 // A script that gave no PlayResY has no usable header: the line gets the
 // default header and shows the base style, while its runs keep the style
 // that the line's own fields chose.
-void choose_header(textsubs_context *handle, const format_rule &rule, textsubs_line *line)
+void choose_header(textsubs_context *handle, const line_format &format, textsubs_line *line)
 {
     line->header = &Default_header;
-    if (!rule.event_line)
+    if (!format.event_line)
         return;
     if (handle->header.play_res_y != 0)
         line->header = &handle->header;
@@ -87,51 +58,47 @@ void terminate_output(line_render &r)
     r.out[length < r.out_size ? length : r.out_size - 1] = '\0';
 }
 
-ZNstatus end_line(line_render &r, step_result how)
+void end_line(line_render &r, step_result how)
 {
-    if (how == step_result::failed) {
-        release_unlisted_transforms(r.handle);
-        return r.status;
-    }
     terminate_output(r);
     if (how == step_result::early_stop) {
         release_unlisted_transforms(r.handle);
-        return ZN_OK;
+        return;
     }
     bool full = false;
     (void)flush_segment(r.handle, r.line, &full); // the line ends either way
     release_unlisted_transforms(r.handle);
-    (void)fix_fill_karaoke(r.handle, r.line);
-    return ZN_OK;
+    spread_fill_karaoke(r.line);
 }
 
 } // namespace
 
-extern "C" TEXTSUBS_API ZNstatus zntextsubs_process_line(textsubs_context *handle, char *text, char *out,
-                                                         uint32_t out_size, textsubs_line *line, uint32_t encoding,
-                                                         uint32_t start_ms, uint32_t end_ms)
+ZNstatus render_line(textsubs_context *handle, const line_format &format, char *text, char *out, uint32_t out_size,
+                     textsubs_line *line, uint32_t encoding, uint32_t start_ms, uint32_t end_ms)
 {
     // A buffer of size 0 has no room even for the terminator.
     if (!handle || !text || !out || !line || out_size == 0)
         return ZN_ERROR;
-    const format_rule &rule = rule_for(handle->format);
     textsubs_style style = handle->base_style;
-    if (rule.parameters) {
-        const ZNstatus st = rule.parameters(handle, text, &style);
+    if (format.parameters) {
+        const ZNstatus st = format.parameters(handle, text, &style);
         if (st != ZN_OK)
             return st;
     }
     line->encoding = encoding != 0 ? encoding : handle->encoding;
     line->style = style;
-    choose_header(handle, rule, line);
+    choose_header(handle, format, line);
     line->wrap_style = line->header->wrap_style;
     line->segment_count = 0; // runs of an earlier call belong to the caller
     seed_run(handle->segment, style);
     handle->karaoke_clock = start_ms;
 
     char *text_end = text + ZNasciiLength(text);
-    line_render r = {handle, line, out, out_size, text, text_end, start_ms, end_ms, ZN_OK};
-    if (rule.event_line)
+    line_render r = {handle, line, out, out_size, text, text_end, start_ms, end_ms};
+    if (format.event_line)
         r.cursor = skip_event_fields(text, text_end);
-    return end_line(r, walk(r, rule.step));
+    end_line(r, walk(r, format.walk));
+    return ZN_OK;
 }
+
+} // namespace textsubs

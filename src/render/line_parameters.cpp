@@ -2,7 +2,11 @@
 // The style and margins of one subtitle line: a SubStation event line names
 // its style and may override the style's margins; SAMI lines take the
 // built-in default style.
-#include "core/library.h"
+#include "render/line_parameters.h"
+
+#include "core/default_font.h"
+#include "ssa/event_line.h"
+#include "ssa/format_columns.h"
 
 using namespace textsubs;
 
@@ -11,21 +15,8 @@ namespace {
 // Only this much of a line is examined; the copy has room for its terminator.
 constexpr uint32_t WORKING_COPY_CHARS = 512;
 
-constexpr char DIALOGUE_PREFIX[] = "Dialogue:";
-constexpr uint32_t FIELDS_OFFSET_AFTER_PREFIX = literal_length("Dialogue: ");
-
-// Where a line handed over without the prefix keeps the fields it is read for.
-struct fixed_column {
-    event_column column;
-    int32_t position;
-};
-
-constexpr fixed_column UNPREFIXED_COLUMNS[] = {
-    {EVENT_STYLE, 2},
-    {EVENT_MARGIN_L, 4},
-    {EVENT_MARGIN_R, 5},
-    {EVENT_MARGIN_V, 6},
-};
+// The fields of a prefixed line begin one blank after the prefix.
+constexpr uint32_t FIELDS_OFFSET_AFTER_PREFIX = DIALOGUE_PREFIX_LENGTH + 1;
 
 enum margin_slot { MARGIN_LEFT, MARGIN_RIGHT, MARGIN_VERTICAL, MARGIN_SLOTS };
 
@@ -35,8 +26,7 @@ struct line_fields {
     int32_t margins[MARGIN_SLOTS];
 };
 
-// An exact match; a name whose first byte differs is passed over without
-// comparing the rest.
+// Whether the names are equal, letter case significant.
 bool same_name(const char *name, const char *style_name)
 {
     return name[0] == style_name[0] && ZNCompareAscii(name, style_name);
@@ -102,18 +92,19 @@ void apply_field(line_fields &f, int32_t position, const char *field)
 }
 
 // Where the fields begin in the copy. Without the prefix the line is read
-// with the fixed columns, which stay in the handle for later lines.
+// with the columns' unprefixed positions, which stay in the handle for later
+// lines.
 char *fields_start(textsubs_context *handle, char *copy)
 {
-    constexpr uint32_t prefix_length = literal_length(DIALOGUE_PREFIX);
-    if (ZNNCompareAscii(copy, DIALOGUE_PREFIX, prefix_length)) {
-        // The prefix is there, so the copy ends before the fields' offset
-        // only when it ends right after the prefix.
-        static_assert(FIELDS_OFFSET_AFTER_PREFIX == prefix_length + 1, "one blank after the prefix");
-        return copy[prefix_length] == '\0' ? copy + prefix_length : copy + FIELDS_OFFSET_AFTER_PREFIX;
+    if (ZNNCompareAscii(copy, DIALOGUE_PREFIX, DIALOGUE_PREFIX_LENGTH)) {
+        // The fields begin one character after the prefix; a line that ends
+        // at the prefix has them all empty.
+        return copy[DIALOGUE_PREFIX_LENGTH] == '\0' ? copy + DIALOGUE_PREFIX_LENGTH : copy + FIELDS_OFFSET_AFTER_PREFIX;
     }
-    for (const fixed_column &c : UNPREFIXED_COLUMNS)
-        handle->event_columns[c.column] = c.position;
+    for (const event_column_row &row : EVENT_COLUMNS) {
+        if (row.unprefixed_position != NOT_FIXED)
+            handle->event_columns[row.column] = row.unprefixed_position;
+    }
     return copy;
 }
 
@@ -137,8 +128,9 @@ char *next_comma(char *field)
     return *field == ',' ? field : nullptr;
 }
 
-// Every comma splits, also those in the text: the later fields stand beyond
-// every column and do nothing, so the split stops at the last mapped column.
+// Applies each field up to the furthest mapped position. Every comma
+// separates two fields, also one in the text; fields beyond that position
+// change nothing.
 void read_fields(line_fields &f, char *field)
 {
     const int32_t last_position = last_mapped_position(f.handle);
@@ -155,9 +147,7 @@ void read_fields(line_fields &f, char *field)
 
 } // namespace
 
-extern "C" {
-
-TEXTSUBS_API ZNstatus parse_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
+ZNstatus textsubs::read_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
 {
     if (!handle || !line || !style)
         return ZN_ERROR;
@@ -174,12 +164,24 @@ TEXTSUBS_API ZNstatus parse_ssa_line_parameters(textsubs_context *handle, const 
     return ZN_OK;
 }
 
-TEXTSUBS_API ZNstatus parse_smi_line_parameters(textsubs_context *, const char *, textsubs_style *style)
+ZNstatus textsubs::read_sami_line_parameters(textsubs_context *, const char *, textsubs_style *style)
 {
     if (!style)
         return ZN_ERROR;
     copy_default_style(style);
     return ZN_OK;
+}
+
+extern "C" {
+
+TEXTSUBS_API ZNstatus parse_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
+{
+    return read_ssa_line_parameters(handle, line, style);
+}
+
+TEXTSUBS_API ZNstatus parse_smi_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
+{
+    return read_sami_line_parameters(handle, line, style);
 }
 
 } // extern "C"

@@ -4,7 +4,8 @@
 #ifndef TEXTSUBS_RENDER_LINE_RENDER_H
 #define TEXTSUBS_RENDER_LINE_RENDER_H
 
-#include "core/library.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 namespace textsubs {
 
@@ -26,14 +27,12 @@ struct line_render {
     char *text_end;    // the terminator of the line text
     uint32_t start_ms;
     uint32_t end_ms;
-    ZNstatus status; // a tag parser's result, with step_result::failed
 };
 
 enum class step_result {
     next,       // go on with the byte at the cursor
     text_done,  // nothing more fits the output: the line ends normally
     early_stop, // no further run may be handed out: the line stops here
-    failed,     // a tag parser failed; its status is in line_render::status
 };
 
 // Handles the byte at the cursor by the rules of one format.
@@ -72,8 +71,6 @@ constexpr stop_bytes stops_at(const char *stops)
 // would write for each byte in turn.
 step_result copy_text(line_render &r, const stop_bytes &stops);
 
-// Hands out the run built so far before a markup block.
-step_result hand_out_run(line_render &r);
 
 step_result step_tagged_text(line_render &r); // SubRip and SubStation text
 step_result step_microdvd(line_render &r);
@@ -91,6 +88,47 @@ bool flush_segment(textsubs_context *handle, textsubs_line *line, bool *full);
 // Frees the transforms that the run being built still holds when a line
 // ends: they went out with no run, so nobody else can free them.
 void release_unlisted_transforms(textsubs_context *handle);
+
+// A markup block cut out of the line text: what stands between its opening
+// and its closing character, terminated in place.
+struct markup_block {
+    char *text;
+    uint32_t length;
+};
+
+// At an opening character: hands out the run built so far, then cuts the
+// block at the first closing character after the cursor and moves the cursor
+// past it. Returns next with block.text set when the block was cut; else
+// block.text stays null and the result is early_stop (no further run may be
+// handed out) or, when the block is never closed, copy_character's result
+// for the opening character, which is then text. Inline: both walks call it
+// for every block.
+inline step_result cut_markup_block(line_render &r, char closing, markup_block &block)
+{
+    bool full = false;
+    if (flush_segment(r.handle, r.line, &full) && full)
+        return step_result::early_stop;
+    char *end = nullptr;
+    if (!ZNFindAsciiCharacter(r.cursor, closing, &end))
+        return copy_character(r);
+    *end = '\0';
+    block.text = r.cursor + 1;
+    block.length = uint32_t(end - block.text);
+    r.cursor = end + 1;
+    return step_result::next;
+}
+
+// Reads one SubStation override block, cut in place, into the run being built
+// and the line record (parse_ssa_tags).
+void read_override_block(textsubs_context *handle, char *block, textsubs_line *line, bool in_transform,
+                         uint32_t start_ms, uint32_t end_ms);
+
+// Applies one SubRip HTML-style tag to the run being built (parse_srt_tags).
+void read_html_tag(textsubs_context *handle, char *tag);
+
+// Spreads each fill-karaoke syllable's time over the runs it was split into
+// (fix_fill_karaoke).
+void spread_fill_karaoke(textsubs_line *line);
 
 } // namespace textsubs
 

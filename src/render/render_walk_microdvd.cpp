@@ -4,6 +4,8 @@
 // vanish.
 #include "render/line_render.h"
 
+#include "ssa/script_values.h"
+
 namespace textsubs {
 
 namespace {
@@ -17,17 +19,8 @@ constexpr stop_bytes PLAIN_TEXT_STOPS = stops_at(STOP_CHARACTERS);
 // "c:" then one character (normally "$") that is passed over, then BBGGRR.
 constexpr uint32_t COLOUR_DIGITS_OFFSET = 3;
 constexpr uint32_t ALPHA_MASK = 0xFF000000u;
-constexpr uint32_t BYTE_MASK = 0xFFu;
-constexpr uint32_t GREEN_MASK = 0xFF00u;
-constexpr uint32_t OUTER_BYTE_SHIFT = 16;
 
-// A code's block: "c:..." or "y:...", cut out of the line text.
-struct code_block {
-    char *text;
-    uint32_t length;
-};
-
-void colour_code(line_render &r, const code_block &block)
+void colour_code(line_render &r, const markup_block &block)
 {
     // A block too short to hold the offset reads its digits from its own
     // terminator, never from the text after the block.
@@ -35,8 +28,7 @@ void colour_code(line_render &r, const code_block &block)
     uint32_t bgr = 0;
     ZNasciiHexToUint32(block.text + offset, &bgr);
     uint32_t &colour = r.handle->segment.state.primary_colour;
-    colour = (colour & ALPHA_MASK) | ((bgr & BYTE_MASK) << OUTER_BYTE_SHIFT) | (bgr & GREEN_MASK) |
-             ((bgr >> OUTER_BYTE_SHIFT) & BYTE_MASK);
+    colour = (colour & ALPHA_MASK) | rgb_from_script_bgr(bgr);
 }
 
 struct style_letter {
@@ -51,7 +43,7 @@ constexpr style_letter STYLE_LETTERS[] = {
 };
 constexpr uint32_t STYLE_LETTERS_OFFSET = 2; // after "y:"
 
-void style_code(line_render &r, const code_block &block)
+void style_code(line_render &r, const markup_block &block)
 {
     uint8_t &flags = r.handle->segment.state.flags;
     flags = 0;
@@ -65,7 +57,7 @@ void style_code(line_render &r, const code_block &block)
 
 struct code_rule {
     char letter; // lower case only
-    void (*apply)(line_render &r, const code_block &block);
+    void (*apply)(line_render &r, const markup_block &block);
 };
 
 constexpr code_rule CODE_RULES[] = {
@@ -74,7 +66,7 @@ constexpr code_rule CODE_RULES[] = {
 };
 constexpr uint32_t CODE_MIN_LENGTH = 2;
 
-void apply_code(line_render &r, const code_block &block)
+void apply_code(line_render &r, const markup_block &block)
 {
     if (block.length < CODE_MIN_LENGTH || block.text[1] != CODE_SEPARATOR)
         return;
@@ -86,19 +78,14 @@ void apply_code(line_render &r, const code_block &block)
     }
 }
 
+// A code's block is "c:..." or "y:..."; other blocks vanish.
 step_result brace_block(line_render &r)
 {
-    const step_result handed = hand_out_run(r);
-    if (handed != step_result::next)
-        return handed;
-    char *closing = nullptr;
-    if (!ZNFindAsciiCharacter(r.cursor, '}', &closing))
-        return copy_character(r);
-    *closing = '\0';
-    const code_block block = {r.cursor + 1, uint32_t(closing - (r.cursor + 1))};
-    r.cursor = closing + 1;
-    apply_code(r, block);
-    return step_result::next;
+    markup_block block = {nullptr, 0};
+    const step_result result = cut_markup_block(r, '}', block);
+    if (block.text)
+        apply_code(r, block);
+    return result;
 }
 
 } // namespace

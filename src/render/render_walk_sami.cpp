@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The walk step for SAMI text: of the tags only a line break survives, and
 // the "&nbsp" entity vanishes. SAMI text never hands out a run on its way.
+#include "base/literals.h"
 #include "render/line_render.h"
 
 namespace textsubs {
@@ -30,9 +31,10 @@ step_result tag(line_render &r)
     return step_result::next;
 }
 
+// Whether the text at the cursor begins with the entity, letter case ignored,
+// and holds at least one character after it.
 bool space_entity_at(const line_render &r)
 {
-    // "&" has no letter case, so testing it first decides nothing differently.
     return r.cursor[0] == SPACE_ENTITY[0] && uint32_t(r.text_end - r.cursor) >= SPACE_ENTITY_SKIP &&
            ZNNCompareAsciiCaseInsensitively(r.cursor, SPACE_ENTITY, literal_length(SPACE_ENTITY));
 }

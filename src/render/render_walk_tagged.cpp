@@ -7,17 +7,17 @@ namespace textsubs {
 
 namespace {
 
-ZNstatus parse_override_block(line_render &r, char *block)
+void parse_override_block(line_render &r, char *block)
 {
-    return parse_ssa_tags(r.handle, block, r.line, 0, r.start_ms, r.end_ms);
+    read_override_block(r.handle, block, r.line, false, r.start_ms, r.end_ms);
 }
 
-ZNstatus parse_html_tag(line_render &r, char *tag) { return parse_srt_tags(r.handle, tag, r.line); }
+void parse_html_tag(line_render &r, char *tag) { read_html_tag(r.handle, tag); }
 
 struct markup_kind {
     char opening;
     char closing;
-    ZNstatus (*parse)(line_render &r, char *content);
+    void (*parse)(line_render &r, char *content);
 };
 
 constexpr markup_kind MARKUP_KINDS[] = {
@@ -71,17 +71,11 @@ const escape *escape_at(const line_render &r)
 // unclosed opening character still ends the run before it.
 step_result markup(line_render &r, const markup_kind &kind)
 {
-    const step_result handed = hand_out_run(r);
-    if (handed != step_result::next)
-        return handed;
-    char *closing = nullptr;
-    if (!ZNFindAsciiCharacter(r.cursor, kind.closing, &closing))
-        return copy_character(r);
-    *closing = '\0';
-    char *content = r.cursor + 1;
-    r.cursor = closing + 1;
-    r.status = kind.parse(r, content);
-    return r.status == ZN_OK ? step_result::next : step_result::failed;
+    markup_block block = {nullptr, 0};
+    const step_result result = cut_markup_block(r, kind.closing, block);
+    if (block.text)
+        kind.parse(r, block.text);
+    return result;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SubRip's HTML-style tags: italic, bold and underline with their closing
 // forms, and a font colour. Everything else leaves the run unchanged.
-#include "core/library.h"
+#include "render/line_render.h"
+
+#include "base/literals.h"
 
 using namespace textsubs;
 
@@ -93,13 +95,18 @@ void apply(textsubs_run_state &state, const html_tag_rule &r, char *tag)
 
 } // namespace
 
-extern "C" TEXTSUBS_API ZNstatus parse_srt_tags(textsubs_context *handle, char *tag, textsubs_line *)
+void textsubs::read_html_tag(textsubs_context *handle, char *tag)
 {
     for (const html_tag_rule &r : HTML_TAG_RULES) {
         if (begins_with(tag, r)) {
             apply(handle->segment.state, r, tag);
-            break;
+            return;
         }
     }
+}
+
+extern "C" TEXTSUBS_API ZNstatus parse_srt_tags(textsubs_context *handle, char *tag, textsubs_line *)
+{
+    read_html_tag(handle, tag);
     return ZN_OK;
 }

@@ -31,8 +31,7 @@ constexpr tag_row first_character(const char (&name)[N], tag_handler handler)
 // Letter case as the prefix rows ignore it.
 constexpr char lower_case(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 
-// The first length characters agree, letter case aside (folded only where
-// the bytes differ, as tags mostly come in the table's own case). A row's
+// Whether the first length characters agree, letter case ignored. A row's
 // name has no terminator within its length, so a shorter tag stops at its own.
 bool same_prefix_ignoring_case(const char *tag, const char *name, uint32_t length)
 {

@@ -3,6 +3,8 @@
 // to the row of the matching table that takes it.
 #include "render/ssa_tags.h"
 
+#include "render/line_render.h"
+
 namespace textsubs {
 
 namespace {
@@ -67,8 +69,8 @@ using namespace textsubs;
 // With the inside-transform flag set the look-changing tags fill the record
 // at transform_count. A run with no free slot there has no such record, and
 // those tags then write a scratch state that is dropped.
-extern "C" TEXTSUBS_API ZNstatus parse_ssa_tags(textsubs_context *handle, char *block, textsubs_line *line,
-                                                uint8_t in_transform, uint32_t start_ms, uint32_t end_ms)
+void textsubs::read_override_block(textsubs_context *handle, char *block, textsubs_line *line, bool in_transform,
+                                  uint32_t start_ms, uint32_t end_ms)
 {
     textsubs_segment &run = handle->segment;
     textsubs_run_state scratch = run.state;
@@ -78,7 +80,13 @@ extern "C" TEXTSUBS_API ZNstatus parse_ssa_tags(textsubs_context *handle, char *
         if (run.transform_count < TEXTSUBS_MAX_TRANSFORMS && run.transforms[run.transform_count])
             target = run.transforms[run.transform_count];
     }
-    tag_context c = {handle, line, target, in_transform != 0, start_ms, end_ms};
+    tag_context c = {handle, line, target, in_transform, start_ms, end_ms};
     parse_tag_block(c, block);
+}
+
+extern "C" TEXTSUBS_API ZNstatus parse_ssa_tags(textsubs_context *handle, char *block, textsubs_line *line,
+                                                uint8_t in_transform, uint32_t start_ms, uint32_t end_ms)
+{
+    read_override_block(handle, block, line, in_transform != 0, start_ms, end_ms);
     return ZN_OK;
 }

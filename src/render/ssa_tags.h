@@ -4,7 +4,8 @@
 #ifndef TEXTSUBS_RENDER_SSA_TAGS_H
 #define TEXTSUBS_RENDER_SSA_TAGS_H
 
-#include "core/library.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 namespace textsubs {
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Karaoke tags: each starts a syllable at the karaoke clock and moves the
 // clock on by its duration. The kind follows the name as written.
+#include "base/literals.h"
 #include "render/ssa_tags.h"
 
 namespace textsubs {

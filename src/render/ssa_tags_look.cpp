@@ -4,6 +4,8 @@
 // flag bits. They write the target state.
 #include "render/ssa_tags.h"
 
+#include "ssa/script_values.h"
+
 namespace textsubs {
 
 namespace {
@@ -11,19 +13,11 @@ namespace {
 constexpr uint32_t ALPHA_MASK = 0xFF000000u;
 constexpr uint32_t RGB_MASK = 0x00FFFFFFu;
 constexpr uint32_t BYTE_MASK = 0xFFu;
-constexpr uint32_t GREEN_MASK = 0x0000FF00u;
 constexpr uint32_t OPAQUE = 0xFFu;
 constexpr uint32_t ALPHA_SHIFT = 24;
-constexpr uint32_t RED_SHIFT = 16;
-constexpr uint32_t BLUE_SHIFT = 16;
 
-// Scripts write BBGGRR; records hold RRGGBB. The old opacity stays and the
-// fourth byte of the value is ignored.
-uint32_t colour_rule(uint32_t old, uint32_t bbggrr)
-{
-    return (old & ALPHA_MASK) | ((bbggrr & BYTE_MASK) << RED_SHIFT) | (bbggrr & GREEN_MASK) |
-           ((bbggrr >> BLUE_SHIFT) & BYTE_MASK);
-}
+// The old opacity stays.
+uint32_t colour_rule(uint32_t old, uint32_t bbggrr) { return (old & ALPHA_MASK) | rgb_from_script_bgr(bbggrr); }
 
 // Scripts write a transparency; records hold an opacity.
 uint32_t alpha_rule(uint32_t old, uint32_t transparency)

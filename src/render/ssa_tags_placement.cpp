@@ -4,48 +4,11 @@
 // a transform.
 #include "render/ssa_tags.h"
 
+#include "ssa/script_values.h"
+
 namespace textsubs {
 
 namespace {
-
-struct alignment {
-    uint32_t halign;
-    uint32_t valign;
-};
-
-// Indexed by the numpad number; 0, and 10 and above, give the first row.
-constexpr alignment NUMPAD_ALIGNMENTS[] = {
-    {ALIGN_LEFT, VALIGN_MIDDLE},   // 0
-    {ALIGN_LEFT, VALIGN_BOTTOM},   // 1
-    {ALIGN_CENTER, VALIGN_BOTTOM}, // 2
-    {ALIGN_RIGHT, VALIGN_BOTTOM},  // 3
-    {ALIGN_LEFT, VALIGN_MIDDLE},   // 4
-    {ALIGN_CENTER, VALIGN_MIDDLE}, // 5
-    {ALIGN_RIGHT, VALIGN_MIDDLE},  // 6
-    {ALIGN_LEFT, VALIGN_TOP},      // 7
-    {ALIGN_CENTER, VALIGN_TOP},    // 8
-    {ALIGN_RIGHT, VALIGN_TOP},     // 9
-};
-constexpr uint32_t NUMPAD_COUNT = sizeof NUMPAD_ALIGNMENTS / sizeof NUMPAD_ALIGNMENTS[0];
-
-// The legacy number: its value modulo 4 picks the column (0 keeps it), the
-// bit of 4 the top and the bit of 8 the middle.
-constexpr uint32_t LEGACY_COLUMN_MODULUS = 4;
-constexpr uint32_t LEGACY_TOP_BIT = 4;
-constexpr uint32_t LEGACY_MIDDLE_BIT = 8;
-constexpr uint32_t LEGACY_COLUMNS[LEGACY_COLUMN_MODULUS] = {0, ALIGN_LEFT, ALIGN_CENTER, ALIGN_RIGHT};
-
-struct wrap_number {
-    uint8_t number;
-    uint32_t wrap_style;
-};
-
-// Every other number gives WRAP_SMART.
-constexpr wrap_number WRAP_NUMBERS[] = {
-    {1, WRAP_END_OF_LINE},
-    {2, WRAP_NONE},
-    {3, WRAP_SMART_LOWER},
-};
 
 constexpr uint32_t OPAQUE = 255;
 constexpr uint32_t TRANSPARENT = 0;
@@ -63,21 +26,18 @@ bool next_field(char **cursor, char separator, char **field)
     return true;
 }
 
-bool read_signed(char **cursor, char separator, int32_t *out)
-{
-    char *field = nullptr;
-    if (!next_field(cursor, separator, &field))
-        return false;
-    ZNasciiToInt32(field, out);
-    return true;
-}
+void convert(const char *field, int32_t *out) { ZNasciiToInt32(field, out); }
 
-bool read_unsigned(char **cursor, char separator, uint32_t *out)
+void convert(const char *field, uint32_t *out) { ZNasciiToUInt32(field, out); }
+
+// The number in the next field, converted at the width of *out; false, and
+// *out unchanged, when the separator is missing.
+template <typename Number> bool read_number(char **cursor, char separator, Number *out)
 {
     char *field = nullptr;
     if (!next_field(cursor, separator, &field))
         return false;
-    ZNasciiToUInt32(field, out);
+    convert(field, out);
     return true;
 }
 
@@ -85,7 +45,7 @@ bool read_unsigned(char **cursor, char separator, uint32_t *out)
 void whole_line_movement(tag_context &c, char **cursor)
 {
     textsubs_line &line = *c.line;
-    if (!read_signed(cursor, ')', &line.move_y2))
+    if (!read_number(cursor, ')', &line.move_y2))
         return;
     line.move_t1 = c.start_ms;
     line.move_t2 = c.end_ms;
@@ -96,8 +56,8 @@ void whole_line_movement(tag_context &c, char **cursor)
 void timed_movement(tag_context &c, char **cursor)
 {
     textsubs_line &line = *c.line;
-    if (!read_signed(cursor, ',', &line.move_y2) || !read_unsigned(cursor, ',', &line.move_t1) ||
-        !read_unsigned(cursor, ')', &line.move_t2))
+    if (!read_number(cursor, ',', &line.move_y2) || !read_number(cursor, ',', &line.move_t1) ||
+        !read_number(cursor, ')', &line.move_t2))
         return;
     line.move_t1 += c.start_ms;
     line.move_t2 += c.start_ms;
@@ -123,7 +83,7 @@ void numpad_alignment(tag_context &c, const tag_text &tag)
 {
     uint32_t number = 0;
     ZNasciiToUInt32(tag.argument, &number);
-    const alignment &a = NUMPAD_ALIGNMENTS[number < NUMPAD_COUNT ? number : 0];
+    const alignment a = keypad_alignment(number);
     c.line->style.halign = a.halign;
     c.line->style.valign = a.valign;
 }
@@ -132,15 +92,10 @@ void legacy_alignment(tag_context &c, const tag_text &tag)
 {
     uint32_t number = 0;
     ZNasciiToUInt32(tag.argument, &number);
-    const uint32_t column = LEGACY_COLUMNS[number % LEGACY_COLUMN_MODULUS];
-    if (column != 0)
-        c.line->style.halign = column;
-    if (number & LEGACY_TOP_BIT)
-        c.line->style.valign = VALIGN_TOP;
-    else if (number & LEGACY_MIDDLE_BIT)
-        c.line->style.valign = VALIGN_MIDDLE;
-    else
-        c.line->style.valign = VALIGN_BOTTOM;
+    const alignment a = legacy_alignment_of(number);
+    if (a.halign != KEEP_HALIGN)
+        c.line->style.halign = a.halign;
+    c.line->style.valign = a.valign;
 }
 
 // ‘pos(x,y)’: without a "," the tag is skipped. The ")" is cut as the tag's
@@ -164,8 +119,8 @@ void movement(tag_context &c, const tag_text &tag)
 {
     textsubs_line &line = *c.line;
     char *cursor = tag.argument;
-    if (!read_signed(&cursor, ',', &line.move_x1) || !read_signed(&cursor, ',', &line.move_y1) ||
-        !read_signed(&cursor, ',', &line.move_x2))
+    if (!read_number(&cursor, ',', &line.move_x1) || !read_number(&cursor, ',', &line.move_y1) ||
+        !read_number(&cursor, ',', &line.move_x2))
         return;
     if (ZNFindAsciiCharacter(cursor, ',', nullptr))
         timed_movement(c, &cursor);
@@ -181,13 +136,13 @@ void seven_value_fade(tag_context &c, const tag_text &tag)
     char *cursor = tag.argument;
     for (uint32_t textsubs_line::*alpha : FADE_ALPHAS) {
         uint32_t transparency = 0;
-        if (!read_unsigned(&cursor, ',', &transparency))
+        if (!read_number(&cursor, ',', &transparency))
             return;
         line.*alpha = OPAQUE - transparency;
     }
     const uint32_t time_count = sizeof FADE_TIMES / sizeof FADE_TIMES[0];
     for (uint32_t i = 0; i < time_count; i++) {
-        if (!read_unsigned(&cursor, i + 1 < time_count ? ',' : ')', &(line.*FADE_TIMES[i])))
+        if (!read_number(&cursor, i + 1 < time_count ? ',' : ')', &(line.*FADE_TIMES[i])))
             return;
     }
     for (uint32_t textsubs_line::*time : FADE_TIMES)
@@ -203,8 +158,8 @@ void two_value_fade(tag_context &c, const tag_text &tag)
     uint32_t fade_out = 0;
     if (tag.argument[0] == '(') {
         char *cursor = tag.argument + 1;
-        if (read_unsigned(&cursor, ',', &fade_in))
-            read_unsigned(&cursor, ')', &fade_out);
+        if (read_number(&cursor, ',', &fade_in))
+            read_number(&cursor, ')', &fade_out);
     } else {
         ZNasciiToUInt32(tag.argument, &fade_in);
         fade_out = fade_in;
@@ -224,11 +179,7 @@ void wrapping_mode(tag_context &c, const tag_text &tag)
 {
     uint8_t number = 0;
     ZNasciiToUInt8(tag.argument, &number);
-    c.line->wrap_style = WRAP_SMART;
-    for (const wrap_number &w : WRAP_NUMBERS) {
-        if (w.number == number)
-            c.line->wrap_style = w.wrap_style;
-    }
+    c.line->wrap_style = wrap_style_code(number);
 }
 
 } // namespace textsubs

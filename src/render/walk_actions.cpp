@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The actions that every walk over a line shares: appending to the output,
-// copying one character or a stretch of plain text, and handing out the run
-// before a markup block.
+// and copying one character or a stretch of plain text.
 #include "render/char_size.h"
 #include "render/line_render.h"
 
@@ -65,13 +64,6 @@ step_result copy_text(line_render &r, const stop_bytes &stops)
     length += size;
     r.cursor = end;
     return step_result::next;
-}
-
-step_result hand_out_run(line_render &r)
-{
-    bool full = false;
-    const bool handed_out = flush_segment(r.handle, r.line, &full);
-    return handed_out && full ? step_result::early_stop : step_result::next;
 }
 
 } // namespace textsubs

@@ -5,6 +5,7 @@
 // font is its "fontname:" line and the data lines the main pass counted
 // after it. Lines ahead of the first font, and a 17th and later font with
 // its data lines, belong to no font in either pass.
+#include "base/literals.h"
 #include "ssa/embedded_fonts.h"
 
 namespace textsubs {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "base/literals.h"
 #include "ssa/format_columns.h"
 
 namespace textsubs {

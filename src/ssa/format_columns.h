@@ -4,9 +4,13 @@
 #ifndef TEXTSUBS_SSA_FORMAT_COLUMNS_H
 #define TEXTSUBS_SSA_FORMAT_COLUMNS_H
 
-#include "core/library.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 namespace textsubs {
+
+// A column slot of the handle that no "Format:" line has given a column.
+constexpr int32_t COLUMN_ABSENT = -1;
 
 // True when the line begins with "Format:", letter case ignored.
 bool is_format_line(const char *line);

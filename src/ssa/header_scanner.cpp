@@ -10,6 +10,7 @@
 #include "ssa/event_format.h"
 #include "ssa/header_lines.h"
 #include "ssa/header_scanner.h"
+#include "ssa/header_steps.h"
 #include "ssa/script_info.h"
 #include "ssa/style_line.h"
 
@@ -124,12 +125,10 @@ header_scan new_scan(textsubs_context *handle, bool font_pass)
 
 } // namespace
 
-extern "C" TEXTSUBS_API ZNstatus parse_ssa_header(textsubs_context *handle, const char *text, uint32_t size,
-                                                  uint8_t pass)
+ZNstatus textsubs::scan_script_header(textsubs_context *handle, const char *text, uint32_t size, bool font_pass)
 {
     if (!handle)
         return ZN_BAD_ARGUMENT;
-    const bool font_pass = pass != 0;
     if (!text && !handle->file)
         return ZN_OK;
     if (font_pass && handle->font_count == 0)
@@ -152,4 +151,10 @@ extern "C" TEXTSUBS_API ZNstatus parse_ssa_header(textsubs_context *handle, cons
         scan_line(scan, line);
     }
     return ZN_OK;
+}
+
+extern "C" TEXTSUBS_API ZNstatus parse_ssa_header(textsubs_context *handle, const char *text, uint32_t size,
+                                                  uint8_t pass)
+{
+    return scan_script_header(handle, text, size, pass != 0);
 }

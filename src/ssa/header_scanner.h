@@ -4,7 +4,8 @@
 #ifndef TEXTSUBS_SSA_HEADER_SCANNER_H
 #define TEXTSUBS_SSA_HEADER_SCANNER_H
 
-#include "core/library.h"
+#include "textsubs.h"
+#include "zn_platform.h"
 
 namespace textsubs {
 

@@ -3,6 +3,8 @@
 // included and letter case ignored, and its value stored into the header.
 #include "ssa/script_info.h"
 
+#include "ssa/script_values.h"
+
 namespace textsubs {
 
 namespace {
@@ -45,15 +47,11 @@ void store_collisions(textsubs_header &header, const char *line)
     header.collisions = normal ? COLLISIONS_NORMAL : COLLISIONS_REVERSE;
 }
 
-// Script values 0 to 3; any other value wraps the smart way.
-const uint32_t WRAP_STYLE_CODES[] = {WRAP_SMART, WRAP_END_OF_LINE, WRAP_NONE, WRAP_SMART_LOWER};
-
 void store_wrap_style(textsubs_header &header, const char *value)
 {
     uint32_t number = 0;
     (void)ZNasciiToUInt32(value, &number);
-    const uint32_t known = sizeof WRAP_STYLE_CODES / sizeof WRAP_STYLE_CODES[0];
-    header.wrap_style = number < known ? WRAP_STYLE_CODES[number] : WRAP_SMART;
+    header.wrap_style = wrap_style_code(number);
 }
 
 const char *value_of(const script_info_key &key, const char *line)

@@ -3,6 +3,7 @@
 // style. Styles accumulate over the parses of a handle, up to 128.
 #include "ssa/style_line.h"
 
+#include "base/literals.h"
 #include "ssa/format_columns.h"
 
 namespace textsubs {
@@ -13,14 +14,10 @@ const char STYLE_PREFIX[] = "Style:";
 const char DEFAULT_STYLE_NAME[] = "Default";
 constexpr char FIELD_SEPARATOR = ',';
 constexpr char BLANK = ' ';
-constexpr uint8_t PRESET_SCALE = 100;
-constexpr uint32_t PRESET_ALPHA_LEVEL = 255;
 
-const char *column_name(style_column column, int32_t script_version)
+const char *column_name(const style_column_row &row, int32_t script_version)
 {
-    if (column == STYLE_OUTLINE_COLOUR && script_version == 0)
-        return LEGACY_OUTLINE_COLOUR_NAME;
-    return Style_info_string[column];
+    return row.legacy_name && script_version == 0 ? row.legacy_name : row.name;
 }
 
 // Style lines are read once a "Format:" line has left both the Name and the
@@ -28,10 +25,8 @@ const char *column_name(style_column column, int32_t script_version)
 void styles_format_line(header_scan &scan, const char *line)
 {
     textsubs_context *h = scan.handle;
-    for (uint32_t i = 0; i < TEXTSUBS_STYLE_COLUMN_COUNT; i++) {
-        const char *name = column_name(style_column(i), h->header.script_version);
-        (void)find_format_column(line, name, &h->style_columns[i]);
-    }
+    for (const style_column_row &row : STYLE_COLUMNS)
+        (void)find_format_column(line, column_name(row, h->header.script_version), &h->style_columns[row.column]);
     if (h->style_columns[STYLE_NAME] != COLUMN_ABSENT && h->style_columns[STYLE_FONTNAME] != COLUMN_ABSENT)
         scan.styles_format_seen = true;
 }
@@ -48,21 +43,20 @@ void preset_style(textsubs_style &style, char *font_name)
 {
     ZNMemset(&style, 0, sizeof style);
     font_name[0] = '\0';
-    style.halign = ALIGN_CENTER;
-    style.valign = VALIGN_BOTTOM;
-    style.alpha_level = PRESET_ALPHA_LEVEL;
-    style.scale_x = PRESET_SCALE;
-    style.scale_y = PRESET_SCALE;
+    for (const style_column_row &row : STYLE_COLUMNS) {
+        if (row.preset)
+            row.preset(style);
+    }
 }
 
-// The first rule whose column stands at this field stores it; a field in
+// The first row whose column stands at this field stores it; a field in
 // no known column is ignored.
 void store_field(const textsubs_context *h, const style_target &target, int32_t field_index, const char *field)
 {
-    for (uint32_t r = 0; r < STYLE_FIELD_RULE_COUNT; r++) {
-        const int32_t column = h->style_columns[STYLE_FIELD_RULES[r].column];
+    for (const style_column_row &row : STYLE_COLUMNS) {
+        const int32_t column = h->style_columns[row.column];
         if (column != COLUMN_ABSENT && column == field_index) {
-            STYLE_FIELD_RULES[r].store(target, field);
+            row.store(target, field);
             return;
         }
     }

@@ -22,7 +22,9 @@ run("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
 set(expected
   ${LIBDIR}/libtextsubs.so ${LIBDIR}/libtextsubs.so.${SOVERSION}
   ${LIBDIR}/libtextsubs_platform.so ${LIBDIR}/libtextsubs_platform.so.${SOVERSION}
-  include/textsubs.h include/textsubs.hpp include/zn_platform.h include/zn_platform_ref.h
+  include/textsubs/textsubs.h include/textsubs/textsubs_version.h include/textsubs/zn_status.h
+  include/textsubs/textsubs.hpp include/textsubs/zn_platform.h include/textsubs/zn_platform_ref.h
+  share/doc/textsubs/LICENSE
   ${LIBDIR}/cmake/textsubs/textsubsConfig.cmake ${LIBDIR}/cmake/textsubs/textsubsConfigVersion.cmake
   ${LIBDIR}/pkgconfig/textsubs.pc ${LIBDIR}/pkgconfig/textsubs-platform.pc)
 if(WITH_TOOL)
@@ -53,6 +55,25 @@ run("C consumer (CMake package)" ${WORK_DIR}/cmake-build/consumer_c ${SAMPLE})
 expect_consumer_output("C consumer (CMake package)")
 run("C++ consumer (CMake package)" ${WORK_DIR}/cmake-build/consumer_cpp ${SAMPLE})
 expect_consumer_output("C++ consumer (CMake package)")
+run("C++ consumer, own platform" ${WORK_DIR}/cmake-build/consumer_own_platform ${SAMPLE})
+expect_consumer_output("C++ consumer, own platform")
+run("objdump" ${OBJDUMP} -p ${WORK_DIR}/cmake-build/consumer_own_platform)
+if(run_output MATCHES "NEEDED +libtextsubs_platform")
+  message(FATAL_ERROR "the consumer with its own platform loads the reference platform")
+endif()
+
+# The installed examples build on their own against the package.
+set(examples ${prefix}/share/doc/textsubs/examples)
+if(WITH_EXAMPLES)
+  run("examples configure" ${CMAKE_COMMAND} -S ${examples} -B ${WORK_DIR}/examples-build
+      -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER}
+      "-DCMAKE_C_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
+  run("examples build" ${CMAKE_COMMAND} --build ${WORK_DIR}/examples-build)
+  run("installed render_lines" ${WORK_DIR}/examples-build/render_lines srt ${examples}/samples/sample.srt)
+  if(NOT run_output MATCHES "3 entries\n.*3 rendered\n")
+    message(FATAL_ERROR "installed render_lines printed:\n${run_output}")
+  endif()
+endif()
 
 # 2. pkg-config.
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
@@ -61,8 +82,10 @@ string(STRIP "${run_output}" pc_flags)
 separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
 separate_arguments(extra UNIX_COMMAND "${EXTRA_FLAGS}")
 # The .pc files place the prefix relative to themselves.
+# Its first include directory holds the headers themselves.
 list(FILTER pc_flags INCLUDE REGEX "^-I")
-string(REGEX REPLACE "^-I" "" pc_include "${pc_flags}")
+list(GET pc_flags 0 pc_include)
+string(REGEX REPLACE "^-I" "" pc_include "${pc_include}")
 if(NOT EXISTS "${pc_include}/textsubs.h")
   message(FATAL_ERROR "pkg-config's include directory has no textsubs.h: ${pc_include}")
 endif()

@@ -1,10 +1,11 @@
 /* SPDX-License-Identifier: MIT */
-/* Opens a SubRip file, counts its entries and renders the first one. */
+/* Opens a SubRip file, counts its entries and renders the first one; it
+ * includes the headers from their folder (<textsubs/...>). */
 #include <stdio.h>
 #include <string.h>
 
-#include <textsubs.h>
-#include <zn_platform_ref.h>
+#include <textsubs/textsubs.h>
+#include <textsubs/zn_platform_ref.h>
 
 int main(int argc, char **argv)
 {

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The handle's one allocation: the public record first, then the state that
-// the library keeps per handle but the record's fixed layout has no field for.
-// Every handle comes from zntextsubs_open, which allocates this block, so the
+// the library keeps per handle but the record's fixed layout has no field for
+// (today only what the index knows of its order, hence its place here). Every
+// handle comes from zntextsubs_open, which allocates this block, so the
 // private part is always inside the allocation.
-#ifndef TEXTSUBS_CORE_HANDLE_BLOCK_H
-#define TEXTSUBS_CORE_HANDLE_BLOCK_H
+#ifndef TEXTSUBS_INDEX_HANDLE_BLOCK_H
+#define TEXTSUBS_INDEX_HANDLE_BLOCK_H
 
-#include "core/library.h"
 #include "index/index_order.h"
+#include "textsubs.h"
 
 namespace textsubs {
 

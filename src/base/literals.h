@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// Compile-time helpers for the text literals the library matches against.
+#ifndef TEXTSUBS_BASE_LITERALS_H
+#define TEXTSUBS_BASE_LITERALS_H
+
+#include <stdint.h>
+
+namespace textsubs {
+
+// Length of a literal without its terminator.
+template <uint32_t N> constexpr uint32_t literal_length(const char (&)[N]) { return N - 1; }
+
+// Whether two texts are equal, for checks when compiling.
+constexpr bool same_text(const char *a, const char *b)
+{
+    return *a == *b && (*a == '\0' || same_text(a + 1, b + 1));
+}
+
+} // namespace textsubs
+
+#endif
