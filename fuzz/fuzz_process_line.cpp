@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// One line of arbitrary text rendered in any format, with output sizes from 1 up.
+// One line of arbitrary text rendered in any format, with output sizes from 1
+// up, twice from fresh copies: both renders must agree.
 #include "fuzz_support.h"
 
 using namespace fuzzsupport;
@@ -17,6 +18,7 @@ const char SCRIPT_HEADER[] = "[Script Info]\r\nScriptType: v4.00+\r\nPlayResY: 4
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    allocation_balance balance;
     Input in = {data, size};
     textsubs_profile profile = {pick_format(in.byte()), pick_encoding(in.byte()), 25, 1};
     const uint32_t out_size = 1 + in.u16() % 8192;
@@ -27,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     zntextsubs_parse_header(h, SCRIPT_HEADER, sizeof SCRIPT_HEADER - 1);
     char *text = terminated_copy(in.data, in.size);
-    render_and_check(h, text, out_size, start_ms, end_ms);
+    render_twice_and_compare(h, text, out_size, start_ms, end_ms);
     free(text);
     zntextsubs_close(h);
     return 0;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The exported default records and their getters.
+#include <stddef.h>
+
 #include "core/default_font.h"
 #include "textsubs.h"
 #include "zn_platform.h"
@@ -57,8 +59,8 @@ TEXTSUBS_API textsubs_header Default_header = {
 
 TEXTSUBS_API textsubs_style *zntextsubs_get_default_style(void)
 {
-    if (!Default_style.font_name)
-        Default_style.font_name = textsubs::DEFAULT_FONT_NAME;
+    if (!__atomic_load_n(&Default_style.font_name, __ATOMIC_RELAXED))
+        textsubs::store_default_font_name();
     return &Default_style;
 }
 
@@ -70,3 +72,26 @@ TEXTSUBS_API textsubs_style *zntextsubs_get_default_style_ptr(textsubs_context *
 TEXTSUBS_API textsubs_header *zntextsubs_get_default_header(void) { return &Default_header; }
 
 } // extern "C"
+
+namespace textsubs {
+
+// Relaxed is enough: every store writes the same constant, so there is no
+// order to keep, only a race to avoid.
+void store_default_font_name()
+{
+    __atomic_store_n(&Default_style.font_name, static_cast<const char *>(DEFAULT_FONT_NAME), __ATOMIC_RELAXED);
+}
+
+// The whole record, its font name taken by an atomic load.
+void copy_default_style(textsubs_style *to)
+{
+    constexpr uint32_t field = offsetof(textsubs_style, font_name);
+    constexpr uint32_t after = field + sizeof Default_style.font_name;
+    const char *base = reinterpret_cast<const char *>(&Default_style);
+    char *copy = reinterpret_cast<char *>(to);
+    ZNMemcpy(copy, base, field);
+    ZNMemcpy(copy + after, base + after, sizeof(textsubs_style) - after);
+    to->font_name = __atomic_load_n(&Default_style.font_name, __ATOMIC_RELAXED);
+}
+
+} // namespace textsubs

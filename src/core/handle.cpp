@@ -50,10 +50,10 @@ TEXTSUBS_API ZNstatus zntextsubs_open(ZNfile file, const textsubs_profile *profi
     *handle_out = h;
     if (!h)
         return ZN_OUT_OF_MEMORY;
-    Default_style.font_name = DEFAULT_FONT_NAME;
+    store_default_font_name();
     ZNMemset(block, 0, sizeof *block);
     store_profile(h, file, profile);
-    h->base_style = Default_style;
+    copy_default_style(&h->base_style);
     reset_script_columns(h);
     if (!file)
         return ZN_OK;

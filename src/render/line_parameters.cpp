@@ -4,6 +4,7 @@
 // built-in default style.
 #include "render/line_parameters.h"
 
+#include "core/default_font.h"
 #include "ssa/event_line.h"
 #include "ssa/format_columns.h"
 
@@ -162,7 +163,7 @@ void textsubs::read_ssa_line_parameters(textsubs_context *handle, const char *li
 
 void textsubs::read_sami_line_parameters(textsubs_context *, const char *, textsubs_style *style)
 {
-    *style = Default_style;
+    copy_default_style(style);
 }
 
 extern "C" {
