@@ -103,6 +103,12 @@ TEST_F(TimingIndex, EntriesOfSubRipMicroDvdAndSamiFiles)
          {{1234, NO_END, 0}, {77, NO_END, 20}}},
         {"sami short and attributes", TEXTSUBS_FORMAT_SAMI, "<SYNC Start=1>\n<P><SYNC Start=500 End=9>\n",
          {{500, NO_END, 15}}},
+        // A line opening with the tag as written, around the shortest length
+        // an entry needs and without a closing ">".
+        {"sami tag at the start, 16 and 17 bytes", TEXTSUBS_FORMAT_SAMI, "<SYNC Start=1><P\n<SYNC Start=2><P>\n",
+         {{2, NO_END, 17}}},
+        {"sami tag at the start, no close", TEXTSUBS_FORMAT_SAMI, "<SYNC Start=12345\n<SYNC start=3>xyz\n",
+         {{3, NO_END, 18}}},
     };
     for (const FileCase &c : cases) {
         OpenedFile f(c.format, c.text);
