@@ -96,6 +96,13 @@ TEST_F(TimingIndex, EntriesOfSubRipMicroDvdAndSamiFiles)
          {{1000, 2000, 0}, {40, 0, 10}}},
         {"microdvd second close right after the first", TEXTSUBS_FORMAT_MICRODVD, "{25}}50x\n{4294967296}{99999999999}y\n",
          {{1000, 2000, 0}, {uint32_t(uint64_t(UINT32_MAX) * 1000 / 25), uint32_t(uint64_t(UINT32_MAX) * 1000 / 25), 9}}},
+        // Short digit runs are read in the walk that finds their "}"; the
+        // rest by the general conversion: longest exact run, one digit more,
+        // junk after digits, a blank before them, a line ending after "}".
+        {"microdvd nine and ten digits", TEXTSUBS_FORMAT_MICRODVD, "{999999999}{123456789}x\n{1234567890}{0000000001}y\n",
+         {{uint32_t(999999999ull * 40), 123456789u * 40, 0}, {uint32_t(1234567890ull * 40), 40, 24}}},
+        {"microdvd junk, blanks and a cut line", TEXTSUBS_FORMAT_MICRODVD, "{12a}{3 }x\n{ 5}{6}\n{7}\n{8}{\n",
+         {{480, 120, 0}, {200, 240, 11}}},
         {"microdvd malformed", TEXTSUBS_FORMAT_MICRODVD, "{1}x\nx{1}{2}\n\n{3}\n", {}},
         {"sami", TEXTSUBS_FORMAT_SAMI, "<SAMI>\n<SYNC Start=1000>\n<p>Hi\n<sync start=2000><P>x\n",
          {{1000, NO_END, 7}, {2000, NO_END, 31}}},
