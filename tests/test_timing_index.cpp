@@ -295,6 +295,13 @@ TEST(IndexSort, GivesTheStableOrderForEveryShapeAndSize)
         {"few distinct starts", [](uint32_t, uint32_t, uint32_t r) { return r % 4; }},
         {"descending", [](uint32_t i, uint32_t count, uint32_t) { return count - i; }},
         {"descending pairs", [](uint32_t i, uint32_t count, uint32_t) { return (count - i) / 2; }},
+        // Falling starts take their own way; these leave it late.
+        {"descending, pairs after half",
+         [](uint32_t i, uint32_t count, uint32_t) { return i < count / 2 ? count - i : (count - i) / 2; }},
+        {"descending, one rise at the end",
+         [](uint32_t i, uint32_t count, uint32_t) { return i + 1 == count ? count : count - i; }},
+        {"descending pairs, one rise at the end",
+         [](uint32_t i, uint32_t count, uint32_t) { return i + 1 == count ? count : (count - i) / 2; }},
         {"all equal", [](uint32_t, uint32_t, uint32_t) { return 7u; }},
         {"organ pipe", [](uint32_t i, uint32_t count, uint32_t) { return i < count / 2 ? i : count - i; }},
         {"sawtooth", [](uint32_t i, uint32_t, uint32_t) { return i % 37; }},
