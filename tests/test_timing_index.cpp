@@ -136,6 +136,8 @@ TEST_F(TimingIndex, MicroDvdFrameRates)
     EXPECT_EQ(zero->index, nullptr);
     OpenedFile zero_empty(TEXTSUBS_FORMAT_MICRODVD, "", 25, 0);
     EXPECT_EQ(zero_empty.status(), ZN_OK);
+    OpenedFile zero_den(TEXTSUBS_FORMAT_MICRODVD, "not even an entry\n", 25, 0);
+    EXPECT_EQ(zero_den.status(), ZN_ERROR);
 
     // A forced rate is preferred by the scan.
     ScriptIndex forced(TEXTSUBS_FORMAT_MICRODVD, "{50}{100}x\n", -1, -1);

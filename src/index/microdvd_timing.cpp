@@ -102,7 +102,7 @@ timing_result microdvd_timing_line(textsubs_context *h, char *line, timing_need 
 {
     const uint32_t num = h->rate_forced == 1 ? h->forced_rate_num : h->frame_rate_num;
     const uint32_t den = h->rate_forced == 1 ? h->forced_rate_den : h->frame_rate_den;
-    if (num == 0 || den == 0)
+    if (uint64_t(num) * den == 0) // either is zero: one test instead of two
         return timing_result::fail;
     if (line[0] != FRAME_OPEN)
         return timing_result::skip;
