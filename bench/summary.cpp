@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The figures the targets are held to, as ratios between benchmarks of the
-// same run (the machine is shared, so absolute times move between runs).
+// Times of the run as ratios between benchmarks of the same run (the machine
+// is shared, so absolute times move between runs). The open, order and libass
+// targets are held in instructions and judged by bench/instructions alone;
+// these tables print the same ratios in time beside them, without a verdict.
 #include <cstdio>
 #include <string>
 
@@ -10,10 +12,6 @@ namespace bench {
 
 namespace {
 
-constexpr double OPEN_TARGET = 1.2;            // SubRip, MicroDVD, SAMI: open within 1.2 x the floor
-constexpr double SUBSTATION_OPEN_TARGET = 1.5; // SubStation, header scan and sort included
-constexpr double ORDER_TARGET = 1.5;           // shuffled or reversed events within 1.5 x in order
-constexpr double LIBASS_TARGET = 2.0;          // open and read in time order at least 2 x faster than libass
 constexpr double PLAIN_LINES_TARGET = 3e6;     // plain lines rendered per second
 constexpr double KARAOKE_LINES_TARGET = 5e5;   // karaoke lines rendered per second
 constexpr double ENTRY_BYTES = sizeof(textsubs_index_entry);
@@ -32,42 +30,39 @@ double counter(const result *r, const char *name)
 
 const char *verdict(bool met) { return met ? "met" : "MISSED"; }
 
-bool is_substation(benchgen::file_kind kind) { return kind_format(kind) == TEXTSUBS_FORMAT_ASS; }
+const char *const TARGETS_ELSEWHERE = "(targets in instructions: bench/instructions)";
 
 void print_open_table(const std::vector<bench_file> &files)
 {
     std::printf("Open against the floor (two passes of the platform's line reader) and two fgets passes;\n"
                 "calls: the floor plus the length and position queries the scan makes around its rules\n");
-    std::printf("%-22s %9s %9s %9s %9s %11s %11s %7s %8s %12s\n", "file", "floor ms", "fgets ms", "calls ms",
-                "open ms", "calls/floor", "open/floor", "target", "", "floor/fgets");
+    std::printf("%-22s %9s %9s %9s %9s %11s %11s %9s %12s\n", "file", "floor ms", "fgets ms", "calls ms", "open ms",
+                "calls/floor", "open/floor", "", "floor/fgets");
     for (const bench_file &f : files) {
         const result *floor = find("floor/" + label(f)), *fgets = find("fgets/" + label(f));
         const result *open = find("open/" + label(f)), *calls = find("scan_calls/" + label(f));
         if (!floor || !fgets || !open || !calls)
             continue;
-        const double ratio = open->seconds / floor->seconds;
-        const double target = is_substation(f.kind) ? SUBSTATION_OPEN_TARGET : OPEN_TARGET;
         const bool indexed = counter(open, "entries") == f.entries;
-        std::printf("%-22s %9.3f %9.3f %9.3f %9.3f %11.2f %11.2f %7.1f %8s %12.2f\n", label(f).c_str(),
+        std::printf("%-22s %9.3f %9.3f %9.3f %9.3f %11.2f %11.2f %9s %12.2f\n", label(f).c_str(),
                     floor->seconds * 1e3, fgets->seconds * 1e3, calls->seconds * 1e3, open->seconds * 1e3,
-                    calls->seconds / floor->seconds, ratio, target,
-                    indexed ? verdict(ratio <= target) : "no index", floor->seconds / fgets->seconds);
+                    calls->seconds / floor->seconds, open->seconds / floor->seconds, indexed ? "" : "no index",
+                    floor->seconds / fgets->seconds);
     }
-    std::printf("\n");
+    std::printf("%s\n\n", TARGETS_ELSEWHERE);
 }
 
 void print_order_table()
 {
     std::printf("SubStation events out of order: open time against the same events in order\n");
-    std::printf("%-10s %14s %14s %8s\n", "entries", "shuffled/in", "reversed/in", "");
+    std::printf("%-10s %14s %14s\n", "entries", "shuffled/in", "reversed/in");
     for (uint32_t n : ENTRY_COUNTS) {
         const std::string suffix = "/" + std::to_string(n);
         const result *in = find("open/ass_in_order" + suffix), *sh = find("open/ass_shuffled" + suffix);
         const result *rev = find("open/ass_reversed" + suffix);
         if (!in || !sh || !rev)
             continue;
-        const double a = sh->seconds / in->seconds, b = rev->seconds / in->seconds;
-        std::printf("%-10u %14.2f %14.2f %8s\n", n, a, b, verdict(a <= ORDER_TARGET && b <= ORDER_TARGET));
+        std::printf("%-10u %14.2f %14.2f\n", n, sh->seconds / in->seconds, rev->seconds / in->seconds);
     }
     std::printf("\n");
 }
@@ -79,8 +74,7 @@ void print_libass_table()
     std::printf("Against libass's ass_read_file (which parses no override tags): open and read every entry in\n"
                 "time order, and the full pipeline with every line rendered too (not like for like); ratio =\n"
                 "libass time / ours, above 1 is faster\n");
-    std::printf("%-22s %10s %13s %8s %8s %10s %8s\n", "file", "libass ms", "open+read ms", "ratio", "", "full ms",
-                "ratio");
+    std::printf("%-22s %10s %13s %8s %10s %8s\n", "file", "libass ms", "open+read ms", "ratio", "full ms", "ratio");
     for (const char *shape : LIBASS_SHAPES) {
         for (uint32_t n : ENTRY_COUNTS) {
             const std::string name = std::string(shape) + "/" + std::to_string(n);
@@ -88,19 +82,18 @@ void print_libass_table()
             const result *full = find("full_pipeline/" + name);
             if (!theirs || !read || !full)
                 continue;
-            const double ratio = theirs->seconds / read->seconds;
-            std::printf("%-22s %10.2f %13.2f %8.2f %8s %10.2f %8.2f\n", name.c_str(), theirs->seconds * 1e3,
-                        read->seconds * 1e3, ratio, verdict(ratio >= LIBASS_TARGET), full->seconds * 1e3,
+            std::printf("%-22s %10.2f %13.2f %8.2f %10.2f %8.2f\n", name.c_str(), theirs->seconds * 1e3,
+                        read->seconds * 1e3, theirs->seconds / read->seconds, full->seconds * 1e3,
                         theirs->seconds / full->seconds);
         }
     }
-    std::printf("(target: ratio of open+read at least %.1f on every shape)\n\n", LIBASS_TARGET);
+    std::printf("%s\n\n", TARGETS_ELSEWHERE);
 }
 
 void print_read_order_table()
 {
     std::printf("Reading every entry in time order (handle already open) against the same events in order\n");
-    std::printf("%-10s %11s %14s %14s %8s\n", "entries", "in order ms", "shuffled/in", "reversed/in", "");
+    std::printf("%-10s %11s %14s %14s\n", "entries", "in order ms", "shuffled/in", "reversed/in");
     for (uint32_t n : ENTRY_COUNTS) {
         const std::string suffix = "/" + std::to_string(n);
         const result *in = find("read_in_time_order/ass_in_order" + suffix);
@@ -108,11 +101,10 @@ void print_read_order_table()
         const result *rev = find("read_in_time_order/ass_reversed" + suffix);
         if (!in || !sh || !rev)
             continue;
-        const double a = sh->seconds / in->seconds, b = rev->seconds / in->seconds;
-        std::printf("%-10u %11.2f %14.2f %14.2f %8s\n", n, in->seconds * 1e3, a, b,
-                    verdict(a <= ORDER_TARGET && b <= ORDER_TARGET));
+        std::printf("%-10u %11.2f %14.2f %14.2f\n", n, in->seconds * 1e3, sh->seconds / in->seconds,
+                    rev->seconds / in->seconds);
     }
-    std::printf("(target: within %.1f x)\n\n", ORDER_TARGET);
+    std::printf("%s\n\n", TARGETS_ELSEWHERE);
 }
 
 void print_access_table()

@@ -110,6 +110,9 @@ TEST_F(LineParameters, MarginFields)
         {"0000,0,0", 10, 10, 0},
         {"x,,7", 10, 10, 7},
         {" 12,0030,1", 12, 30, 1},
+        // Nine digits at most are read without the platform's conversion.
+        {"999999999,1234567890,99999999999", 999999999, 1234567890, INT32_MAX},
+        {"12x,7 ,000000002", 12, 7, 2},
     };
     for (const auto &c : cases) {
         const textsubs_style s = parameters(std::string("Dialogue: 0,1,2,Default,,") + c.margins + ",,text");

@@ -96,6 +96,13 @@ TEST_F(TimingIndex, EntriesOfSubRipMicroDvdAndSamiFiles)
          {{1000, 2000, 0}, {40, 0, 10}}},
         {"microdvd second close right after the first", TEXTSUBS_FORMAT_MICRODVD, "{25}}50x\n{4294967296}{99999999999}y\n",
          {{1000, 2000, 0}, {uint32_t(uint64_t(UINT32_MAX) * 1000 / 25), uint32_t(uint64_t(UINT32_MAX) * 1000 / 25), 9}}},
+        // Short digit runs are read in the walk that finds their "}"; the
+        // rest by the general conversion: longest exact run, one digit more,
+        // junk after digits, a blank before them, a line ending after "}".
+        {"microdvd nine and ten digits", TEXTSUBS_FORMAT_MICRODVD, "{999999999}{123456789}x\n{1234567890}{0000000001}y\n",
+         {{uint32_t(999999999ull * 40), 123456789u * 40, 0}, {uint32_t(1234567890ull * 40), 40, 24}}},
+        {"microdvd junk, blanks and a cut line", TEXTSUBS_FORMAT_MICRODVD, "{12a}{3 }x\n{ 5}{6}\n{7}\n{8}{\n",
+         {{480, 120, 0}, {200, 240, 11}}},
         {"microdvd malformed", TEXTSUBS_FORMAT_MICRODVD, "{1}x\nx{1}{2}\n\n{3}\n", {}},
         {"sami", TEXTSUBS_FORMAT_SAMI, "<SAMI>\n<SYNC Start=1000>\n<p>Hi\n<sync start=2000><P>x\n",
          {{1000, NO_END, 7}, {2000, NO_END, 31}}},
@@ -103,6 +110,12 @@ TEST_F(TimingIndex, EntriesOfSubRipMicroDvdAndSamiFiles)
          {{1234, NO_END, 0}, {77, NO_END, 20}}},
         {"sami short and attributes", TEXTSUBS_FORMAT_SAMI, "<SYNC Start=1>\n<P><SYNC Start=500 End=9>\n",
          {{500, NO_END, 15}}},
+        // A line opening with the tag as written, around the shortest length
+        // an entry needs and without a closing ">".
+        {"sami tag at the start, 16 and 17 bytes", TEXTSUBS_FORMAT_SAMI, "<SYNC Start=1><P\n<SYNC Start=2><P>\n",
+         {{2, NO_END, 17}}},
+        {"sami tag at the start, no close", TEXTSUBS_FORMAT_SAMI, "<SYNC Start=12345\n<SYNC start=3>xyz\n",
+         {{3, NO_END, 18}}},
     };
     for (const FileCase &c : cases) {
         OpenedFile f(c.format, c.text);
@@ -123,6 +136,8 @@ TEST_F(TimingIndex, MicroDvdFrameRates)
     EXPECT_EQ(zero->index, nullptr);
     OpenedFile zero_empty(TEXTSUBS_FORMAT_MICRODVD, "", 25, 0);
     EXPECT_EQ(zero_empty.status(), ZN_OK);
+    OpenedFile zero_den(TEXTSUBS_FORMAT_MICRODVD, "not even an entry\n", 25, 0);
+    EXPECT_EQ(zero_den.status(), ZN_ERROR);
 
     // A forced rate is preferred by the scan.
     ScriptIndex forced(TEXTSUBS_FORMAT_MICRODVD, "{50}{100}x\n", -1, -1);
@@ -282,6 +297,13 @@ TEST(IndexSort, GivesTheStableOrderForEveryShapeAndSize)
         {"few distinct starts", [](uint32_t, uint32_t, uint32_t r) { return r % 4; }},
         {"descending", [](uint32_t i, uint32_t count, uint32_t) { return count - i; }},
         {"descending pairs", [](uint32_t i, uint32_t count, uint32_t) { return (count - i) / 2; }},
+        // Falling starts take their own way; these leave it late.
+        {"descending, pairs after half",
+         [](uint32_t i, uint32_t count, uint32_t) { return i < count / 2 ? count - i : (count - i) / 2; }},
+        {"descending, one rise at the end",
+         [](uint32_t i, uint32_t count, uint32_t) { return i + 1 == count ? count : count - i; }},
+        {"descending pairs, one rise at the end",
+         [](uint32_t i, uint32_t count, uint32_t) { return i + 1 == count ? count : (count - i) / 2; }},
         {"all equal", [](uint32_t, uint32_t, uint32_t) { return 7u; }},
         {"organ pipe", [](uint32_t i, uint32_t count, uint32_t) { return i < count / 2 ? i : count - i; }},
         {"sawtooth", [](uint32_t i, uint32_t, uint32_t) { return i % 37; }},

@@ -132,12 +132,61 @@ bool ascending(const textsubs_index_entry *e, uint32_t count)
     return true;
 }
 
+// Scripts written latest first: starts that never rise, and whether two
+// neighbours share one.
+enum class falling_shape { no, strict, with_equal_starts };
+
+falling_shape shape_of_falling(const textsubs_index_entry *e, uint32_t count)
+{
+    const textsubs_index_entry *const end = e + count;
+    const textsubs_index_entry *p = e + 1;
+    while (p != end && p->start_ms < p[-1].start_ms)
+        p++;
+    if (p == end)
+        return falling_shape::strict;
+    for (; p != end; p++) {
+        if (p->start_ms > p[-1].start_ms)
+            return falling_shape::no;
+    }
+    return falling_shape::with_equal_starts;
+}
+
+// Reverses the entries from first to last, both included.
+void reverse_range(textsubs_index_entry *first, textsubs_index_entry *last)
+{
+    for (; first < last; first++, last--)
+        swap_entries(*first, *last);
+}
+
+// Sorts entries whose starts never rise: reversed, the starts rise, and each
+// run of equal starts, whose offsets fell, is turned back to file order.
+void sort_falling(textsubs_index_entry *e, uint32_t count, falling_shape shape)
+{
+    textsubs_index_entry *const end = e + count;
+    reverse_range(e, end - 1);
+    if (shape != falling_shape::with_equal_starts)
+        return;
+    textsubs_index_entry *run = e;
+    for (textsubs_index_entry *p = e + 1; p != end; p++) {
+        if (p->start_ms != p[-1].start_ms) {
+            reverse_range(run, p - 1);
+            run = p;
+        }
+    }
+    reverse_range(run, end - 1);
+}
+
 } // namespace
 
 void sort_timing_index(textsubs_index_entry *entries, uint32_t count)
 {
     if (count < 2 || ascending(entries, count))
         return;
+    const falling_shape shape = shape_of_falling(entries, count);
+    if (shape != falling_shape::no) {
+        sort_falling(entries, count, shape);
+        return;
+    }
     introsort(entries, 0, int64_t(count) - 1, depth_limit(count));
 }
 
