@@ -12,6 +12,35 @@ bool is_vertical(const line_render &r) { return r.line->style.angle == VERTICAL_
 
 bool is_single_byte(const line_render &r, char byte) { return char_size(r.handle, uint8_t(byte)) == 1; }
 
+// Bytes tested a round while scanning up to the terminator.
+constexpr uint32_t STRETCH_UNROLL = 4;
+
+// The first stop of ends at or after from, which the text's terminator
+// bounds. A byte is read only once the one before it was no stop, so none
+// past the terminator is; the unrolled rounds save the loop's own tests.
+char *first_stop(char *from, const bool *ends)
+{
+    for (char *round = from;; round += STRETCH_UNROLL) {
+        if (ends[uint8_t(round[0])])
+            return round;
+        if (ends[uint8_t(round[1])])
+            return round + 1;
+        if (ends[uint8_t(round[2])])
+            return round + 2;
+        if (ends[uint8_t(round[3])])
+            return round + 3;
+    }
+}
+
+// The first stop of ends at or after from, or limit.
+char *bounded_stop(char *from, const char *limit, const bool *ends)
+{
+    char *end = from;
+    while (end < limit && !ends[uint8_t(*end)])
+        end++;
+    return end;
+}
+
 } // namespace
 
 void append_byte(line_render &r, char byte)
@@ -56,11 +85,11 @@ step_result copy_text(line_render &r, const stop_bytes &stops)
     const uint32_t room = r.out_size - length;
     const uint32_t left = uint32_t(r.text_end - r.cursor);
     const char *limit = r.cursor + (left < room ? left : room);
-    char *end = r.cursor + 1; // the byte at the cursor was handed over by the step
     // One table tells both a stop and, in UTF-8, a byte of several.
     const bool *const ends = r.handle->encoding == TEXTSUBS_ENCODING_SINGLE_BYTE ? stops.has : stops.ends_utf8_stretch;
-    while (end < limit && !ends[uint8_t(*end)])
-        end++;
+    // The byte at the cursor was handed over by the step. A zero byte inside
+    // the text ends the stretch too; the next step copies it.
+    char *end = limit == r.text_end ? first_stop(r.cursor + 1, ends) : bounded_stop(r.cursor + 1, limit, ends);
     const uint32_t size = uint32_t(end - r.cursor);
     ZNMemcpy(r.out + length, r.cursor, size);
     length += size;
