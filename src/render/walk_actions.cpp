@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The actions that every walk over a line shares: appending to the output,
 // and copying one character or a stretch of plain text.
+#include "base/byte_scan.h"
 #include "render/char_size.h"
 #include "render/line_render.h"
 
@@ -11,26 +12,6 @@ namespace {
 bool is_vertical(const line_render &r) { return r.line->style.angle == VERTICAL_TEXT_ANGLE; }
 
 bool is_single_byte(const line_render &r, char byte) { return char_size(r.handle, uint8_t(byte)) == 1; }
-
-// Bytes tested a round while scanning up to the terminator.
-constexpr uint32_t STRETCH_UNROLL = 4;
-
-// The first stop of ends at or after from, which the text's terminator
-// bounds. A byte is read only once the one before it was no stop, so none
-// past the terminator is; the unrolled rounds save the loop's own tests.
-char *first_stop(char *from, const bool *ends)
-{
-    for (char *round = from;; round += STRETCH_UNROLL) {
-        if (ends[uint8_t(round[0])])
-            return round;
-        if (ends[uint8_t(round[1])])
-            return round + 1;
-        if (ends[uint8_t(round[2])])
-            return round + 2;
-        if (ends[uint8_t(round[3])])
-            return round + 3;
-    }
-}
 
 // The first stop of ends at or after from, or limit.
 char *bounded_stop(char *from, const char *limit, const bool *ends)
@@ -89,7 +70,7 @@ step_result copy_text(line_render &r, const stop_bytes &stops)
     const bool *const ends = r.handle->encoding == TEXTSUBS_ENCODING_SINGLE_BYTE ? stops.has : stops.ends_utf8_stretch;
     // The byte at the cursor was handed over by the step. A zero byte inside
     // the text ends the stretch too; the next step copies it.
-    char *end = limit == r.text_end ? first_stop(r.cursor + 1, ends) : bounded_stop(r.cursor + 1, limit, ends);
+    char *end = limit == r.text_end ? first_in_set(r.cursor + 1, ends) : bounded_stop(r.cursor + 1, limit, ends);
     const uint32_t size = uint32_t(end - r.cursor);
     ZNMemcpy(r.out + length, r.cursor, size);
     length += size;
