@@ -4,6 +4,7 @@
 // built-in default style.
 #include "render/line_parameters.h"
 
+#include "base/decimal.h"
 #include "core/default_font.h"
 #include "ssa/event_line.h"
 #include "ssa/format_columns.h"
@@ -48,20 +49,12 @@ void look_up_style(line_fields &f, const char *name)
         *f.style = h->styles[h->default_style_index];
 }
 
-// Runs of up to this many digits cannot reach INT32_MAX.
-constexpr uint32_t MARGIN_EXACT_DIGITS = 9;
-
-bool is_digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
-
 // A margin is nearly always a short run of plain digits, read here; any
-// other field (blanks, a sign, junk, a longer number) by the platform, whose
-// value for a run of digits followed by anything else is that number.
+// other field by the platform.
 int32_t margin_value(const char *field)
 {
-    uint32_t value = 0, digits = 0;
-    for (; digits < MARGIN_EXACT_DIGITS && is_digit(field[digits]); digits++)
-        value = value * 10 + uint32_t(field[digits] - '0');
-    if (digits > 0 && !is_digit(field[digits]))
+    uint32_t value = 0;
+    if (short_digit_run(field, &value))
         return int32_t(value);
     int32_t converted = 0; // a field without a number leaves the margin at 0
     ZNasciiToInt32(field, &converted);
