@@ -432,5 +432,58 @@ TEST(StopBytes, Utf8StretchEndsWhereCharSizeSaysSeveralBytes)
         const bool several = textsubs::char_size(&utf8, uint8_t(byte)) != 1;
         EXPECT_EQ(stops.ends_utf8_stretch[byte], stops.has[byte] || several) << byte;
     }
-    EXPECT_TRUE(stops.has[uint8_t('{')] && stops.has[uint8_t('\r')] && !stops.has[uint8_t('a')]);
+    EXPECT_TRUE(stops.has[uint8_t('{')] && stops.has[uint8_t('\r')] && stops.has[0] && !stops.has[uint8_t('a')]);
+}
+
+namespace {
+
+// Runs one copying step over the whole text the way the walk does, and
+// returns the output.
+std::string copy_all(textsubs::step_result (*step)(textsubs::line_render &), uint32_t encoding,
+                     std::string text, uint32_t out_size)
+{
+    textsubs_context handle = {};
+    handle.encoding = encoding;
+    textsubs_line line = {};
+    std::string out(out_size, '\x01');
+    textsubs::line_render r = {&handle, &line, &out[0], out_size, &text[0], &text[0] + text.size(), 0, 0};
+    while (r.cursor < r.text_end && textsubs::output_length(r) < out_size) {
+        if (step(r) != textsubs::step_result::next)
+            break;
+    }
+    return out.substr(0, textsubs::output_length(r));
+}
+
+textsubs::step_result copy_plain(textsubs::line_render &r)
+{
+    static constexpr textsubs::stop_bytes STOPS = textsubs::stops_at("{");
+    return textsubs::copy_text(r, STOPS);
+}
+
+} // namespace
+
+// Stretches are scanned unbounded up to the text's terminator and bounded
+// by the output before it: at every output size, with stops and characters
+// of several bytes at each place of an unrolled round and zero bytes inside
+// the text, the result is character by character copying's.
+TEST(PlainTextStretch, SameOutputAsCopyingEachCharacter)
+{
+    // A carriage return, a zero byte and a UTF-8 lead byte at every place
+    // of a round, then texts that mix them.
+    std::vector<std::string> texts = {"a", "abcdefghijklm", "ab{cdefg{hi", "\r{\xC3"};
+    for (const std::string &marks : {std::string("\r"), std::string(1, '\0'), std::string("\xC3\xA9")}) {
+        for (size_t place = 0; place < 10; place++)
+            texts.push_back(std::string(place, 'a') + marks + "bcdef");
+    }
+    texts.push_back("abcd\xC3\xA9" "efg\xE2\x82\xAC" "h\xF0\x9F\x98\x80\r\r" + std::string("ij\0\0k", 5));
+    for (const std::string &text : texts) {
+        for (uint32_t encoding : {1u, uint32_t(TEXTSUBS_ENCODING_SINGLE_BYTE)}) {
+            for (uint32_t size = 1; size <= text.size() + 2; size++) {
+                SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(text) << " encoding "
+                                                << encoding << " size " << size);
+                EXPECT_EQ(copy_all(copy_plain, encoding, text, size),
+                          copy_all(textsubs::copy_character, encoding, text, size));
+            }
+        }
+    }
 }

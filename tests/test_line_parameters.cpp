@@ -122,6 +122,40 @@ TEST_F(LineParameters, MarginFields)
     }
 }
 
+// The fields are read in the order of their positions, whatever the order of
+// the columns; of columns at one position the first of Style, MarginL,
+// MarginR, MarginV applies; a negative column or one past the last field
+// reads nothing.
+TEST_F(LineParameters, ColumnsInAnyOrderAndSharedPositions)
+{
+    add_style("Main", 50);
+    constexpr int32_t STYLE = -100; // the margin as the style or the base gives it
+    const struct {
+        int32_t style, l, r, v;
+        const char *name;
+        int32_t margin_l, margin_r, margin_v;
+    } cases[] = {
+        {1, 0, 2, 3, "Main", 7, 8, 9},
+        {3, 2, 1, 0, "Base", 8, STYLE, 7},
+        {1, 1, 3, 0, "Main", STYLE, 9, 7},
+        {-1, 2, 2, 2, "Base", 8, STYLE, STYLE},
+        {5, -1, -1, 3, "Base", STYLE, STYLE, 9},
+        {-7, 3, -1, 0, "Base", 9, STYLE, 7},
+        {1, 4, 0, 40, "Main", STYLE, 7, STYLE},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "columns " << c.style << " " << c.l << " " << c.r << " " << c.v);
+        const int32_t columns[TEXTSUBS_EVENT_COLUMN_COUNT] = {-1, -1, -1, c.style, -1, c.l, c.r, c.v, -1, -1};
+        std::memcpy(h->event_columns, columns, sizeof columns);
+        const textsubs_style s = parameters("Dialogue: 7,Main,8,9");
+        const textsubs_style &from = std::strcmp(c.name, "Main") == 0 ? h->styles[0] : Default_style;
+        EXPECT_STREQ(s.name, c.name);
+        EXPECT_EQ(s.margin_l, c.margin_l == STYLE ? from.margin_l : c.margin_l);
+        EXPECT_EQ(s.margin_r, c.margin_r == STYLE ? from.margin_r : c.margin_r);
+        EXPECT_EQ(s.margin_v, c.margin_v == STYLE ? from.margin_v : c.margin_v);
+    }
+}
+
 // A line without the prefix is read with fixed columns, which stay in the
 // handle for every later line; the timing columns are left alone.
 TEST_F(LineParameters, LineWithoutPrefixFixesTheColumns)

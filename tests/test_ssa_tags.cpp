@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Override tags, one table per family: each block, read on a fresh run and
 // line record, changes exactly the fields its case names and nothing else.
+#include "base/decimal.h"
 #include "render/ssa_tags.h"
 #include "support/tag_block_support.h"
 
@@ -350,3 +351,39 @@ TEST_F(SsaTags, BlockSplitting)
 }
 
 } // namespace
+
+// Tag arguments and margins read as short runs of digits without the
+// platform must get the platform's value for every field: each of up to four
+// characters from an alphabet of digits, blanks, signs and junk, and longer
+// runs around the limits of both conversions.
+TEST(ShortDigitRun, SameValuesAsThePlatformConversions)
+{
+    auto check = [](const std::string &field) {
+        const std::string text = field + '\0' + "123";
+        uint32_t expected = 0, got = 7;
+        (void)ZNasciiToUInt32(text.c_str(), &expected);
+        textsubs::read_uint32(text.c_str(), &got);
+        ASSERT_EQ(got, expected) << testing::PrintToString(field);
+        uint32_t run = 0;
+        if (textsubs::short_digit_run(text.c_str(), &run)) {
+            int32_t signed_expected = 0;
+            (void)ZNasciiToInt32(text.c_str(), &signed_expected);
+            ASSERT_EQ(int32_t(run), signed_expected) << testing::PrintToString(field);
+        }
+    };
+    const char alphabet[] = "0159 \t+-.,x\x80\xff";
+    const size_t n = sizeof alphabet - 1;
+    check("");
+    for (size_t a = 0; a < n; a++)
+        for (size_t b = 0; b < n; b++)
+            for (size_t c = 0; c < n; c++) {
+                check({alphabet[a]});
+                check({alphabet[a], alphabet[b]});
+                check({alphabet[a], alphabet[b], alphabet[c]});
+                for (size_t d = 0; d < n; d++)
+                    check({alphabet[a], alphabet[b], alphabet[c], alphabet[d]});
+            }
+    for (const char *digits : {"999999999", "1000000000", "2147483647", "2147483648", "4294967295", "4294967296",
+                               "99999999999", "0000000000042", "12345678x", "123456789x", " 123456789", "+12"})
+        check(digits);
+}

@@ -79,15 +79,16 @@ ZNstatus render_line(textsubs_context *handle, const line_format &format, char *
     // A buffer of size 0 has no room even for the terminator.
     if (!handle || !text || !out || !line || out_size == 0)
         return ZN_ERROR;
-    textsubs_style style = handle->base_style;
+    // The line's own fields choose the style in the record, and the first
+    // run starts from it before choose_header may put the base style back.
+    line->style = handle->base_style;
     if (format.parameters)
-        format.parameters(handle, text, &style);
+        format.parameters(handle, text, &line->style);
+    seed_run(handle->segment, line->style);
     line->encoding = encoding != 0 ? encoding : handle->encoding;
-    line->style = style;
     choose_header(handle, format, line);
     line->wrap_style = line->header->wrap_style;
     line->segment_count = 0; // runs of an earlier call belong to the caller
-    seed_run(handle->segment, style);
     handle->karaoke_clock = start_ms;
 
     char *text_end = text + ZNasciiLength(text);

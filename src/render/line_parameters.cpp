@@ -4,6 +4,7 @@
 // built-in default style.
 #include "render/line_parameters.h"
 
+#include "base/decimal.h"
 #include "core/default_font.h"
 #include "ssa/event_line.h"
 #include "ssa/format_columns.h"
@@ -48,20 +49,12 @@ void look_up_style(line_fields &f, const char *name)
         *f.style = h->styles[h->default_style_index];
 }
 
-// Runs of up to this many digits cannot reach INT32_MAX.
-constexpr uint32_t MARGIN_EXACT_DIGITS = 9;
-
-bool is_digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
-
 // A margin is nearly always a short run of plain digits, read here; any
-// other field (blanks, a sign, junk, a longer number) by the platform, whose
-// value for a run of digits followed by anything else is that number.
+// other field by the platform.
 int32_t margin_value(const char *field)
 {
-    uint32_t value = 0, digits = 0;
-    for (; digits < MARGIN_EXACT_DIGITS && is_digit(field[digits]); digits++)
-        value = value * 10 + uint32_t(field[digits] - '0');
-    if (digits > 0 && !is_digit(field[digits]))
+    uint32_t value = 0;
+    if (short_digit_run(field, &value))
         return int32_t(value);
     int32_t converted = 0; // a field without a number leaves the margin at 0
     ZNasciiToInt32(field, &converted);
@@ -98,15 +91,38 @@ constexpr margin_target MARGIN_TARGETS[] = {
     {MARGIN_VERTICAL, &textsubs_style::margin_v},
 };
 
-void apply_field(line_fields &f, int32_t position, const char *field)
+constexpr uint32_t FIELD_RULE_COUNT = sizeof FIELD_RULES / sizeof FIELD_RULES[0];
+
+// A rule with the position of the field it reads.
+struct mapped_field {
+    int32_t position;
+    const field_rule *rule;
+};
+
+bool position_taken(const mapped_field *mapped, uint32_t count, int32_t position)
 {
-    for (const field_rule &rule : FIELD_RULES) {
-        const int32_t column = f.handle->event_columns[rule.column];
-        if (column != COLUMN_ABSENT && column == position) {
-            rule.apply(f, field);
-            return;
-        }
+    for (uint32_t i = 0; i < count; i++) {
+        if (mapped[i].position == position)
+            return true;
     }
+    return false;
+}
+
+// The rules whose column is mapped, by rising position; of the rules at one
+// position only the first row is kept.
+uint32_t map_fields(const textsubs_context *handle, mapped_field (&mapped)[FIELD_RULE_COUNT])
+{
+    uint32_t count = 0;
+    for (const field_rule &rule : FIELD_RULES) {
+        const int32_t position = handle->event_columns[rule.column];
+        if (position < 0 || position_taken(mapped, count, position))
+            continue;
+        uint32_t at = count++;
+        for (; at > 0 && mapped[at - 1].position > position; at--)
+            mapped[at] = mapped[at - 1];
+        mapped[at] = {position, &rule};
+    }
+    return count;
 }
 
 // Where the fields begin in the copy. Without the prefix the line is read
@@ -126,40 +142,44 @@ char *fields_start(textsubs_context *handle, char *copy)
     return copy;
 }
 
-// The furthest field position a rule reads, COLUMN_ABSENT when none is mapped.
-int32_t last_mapped_position(const textsubs_context *handle)
-{
-    int32_t last = COLUMN_ABSENT;
-    for (const field_rule &rule : FIELD_RULES) {
-        const int32_t column = handle->event_columns[rule.column];
-        if (column > last)
-            last = column;
-    }
-    return last;
-}
-
 // The next comma of the terminated copy, nullptr when there is none.
 char *next_comma(char *field)
 {
-    while (*field != '\0' && *field != ',')
-        field++;
-    return *field == ',' ? field : nullptr;
+    char *end = first_in_set(field, EVENT_FIELD_ENDS.has);
+    return *end == EVENT_FIELD_SEPARATOR ? end : nullptr;
 }
 
-// Applies each field up to the furthest mapped position. Every comma
-// separates two fields, also one in the text; fields beyond that position
-// change nothing.
+// Moves past the field at field: true with field at the next one, false
+// when it was the last.
+bool skip_field(char *&field)
+{
+    char *comma = next_comma(field);
+    if (!comma)
+        return false;
+    field = comma + 1;
+    return true;
+}
+
+// Applies each mapped field in turn. Every comma separates two fields, also
+// one in the text; fields past the last mapped position change nothing.
 void read_fields(line_fields &f, char *field)
 {
-    const int32_t last_position = last_mapped_position(f.handle);
-    for (int32_t position = 0; position <= last_position; position++) {
+    mapped_field mapped[FIELD_RULE_COUNT];
+    const uint32_t count = map_fields(f.handle, mapped);
+    int32_t position = 0;
+    for (uint32_t i = 0; i < count; i++) {
+        for (; position < mapped[i].position; position++) {
+            if (!skip_field(field))
+                return;
+        }
         char *comma = next_comma(field);
         if (comma)
             *comma = '\0';
-        apply_field(f, position, field);
+        mapped[i].rule->apply(f, field);
         if (!comma)
             return;
         field = comma + 1;
+        position++;
     }
 }
 

@@ -51,7 +51,8 @@ void append_byte(line_render &r, char byte);
 step_result copy_character(line_render &r);
 
 // The bytes at which copying plain text stops: those a walk step handles
-// itself, and the carriage return that copy_character drops.
+// itself, the carriage return that copy_character drops, and the zero byte,
+// so that the text's terminator bounds a scan on its own.
 struct stop_bytes {
     bool has[UINT8_MAX + 1];
     // has, and every byte that begins a character of several bytes in
@@ -63,6 +64,7 @@ constexpr stop_bytes stops_at(const char *stops)
 {
     stop_bytes set = {};
     set.has[uint8_t(CARRIAGE_RETURN)] = true;
+    set.has[0] = true;
     for (const char *stop = stops; *stop != '\0'; stop++)
         set.has[uint8_t(*stop)] = true;
     for (uint32_t byte = 0; byte <= UINT8_MAX; byte++)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Karaoke tags: each starts a syllable at the karaoke clock and moves the
 // clock on by its duration. The kind follows the name as written.
+#include "base/decimal.h"
 #include "base/literals.h"
 #include "render/ssa_tags.h"
 
@@ -15,7 +16,7 @@ constexpr char INSTANT_ONE_LETTER = 'k';
 void start_syllable(tag_context &c, const tag_text &tag, uint32_t kind)
 {
     uint32_t centiseconds = 0;
-    ZNasciiToUInt32(tag.argument, &centiseconds);
+    read_uint32(tag.argument, &centiseconds);
     textsubs_segment &run = c.handle->segment;
     run.karaoke_start = c.handle->karaoke_clock;
     c.handle->karaoke_clock += MS_PER_CENTISECOND * centiseconds;

@@ -2,6 +2,7 @@
 // Override tags that change the look of the text after them: scales,
 // spacing, font, rotation, border, shadow, colours, alphas and the style
 // flag bits. They write the target state.
+#include "base/decimal.h"
 #include "render/ssa_tags.h"
 
 #include "ssa/script_values.h"
@@ -63,9 +64,9 @@ void horizontal_scale(tag_context &c, const tag_text &tag) { ZNasciiToUInt8(tag.
 
 void vertical_scale(tag_context &c, const tag_text &tag) { ZNasciiToUInt8(tag.argument, &c.target->scale_y); }
 
-void letter_spacing(tag_context &c, const tag_text &tag) { ZNasciiToUInt32(tag.argument, &c.target->spacing); }
+void letter_spacing(tag_context &c, const tag_text &tag) { read_uint32(tag.argument, &c.target->spacing); }
 
-void font_size(tag_context &c, const tag_text &tag) { ZNasciiToUInt32(tag.argument, &c.target->font_size); }
+void font_size(tag_context &c, const tag_text &tag) { read_uint32(tag.argument, &c.target->font_size); }
 
 // The name is not copied: it points into the block, and ends where the tag
 // ends.
@@ -83,9 +84,9 @@ void rotation(tag_context &c, const tag_text &tag)
     }
 }
 
-void border_width(tag_context &c, const tag_text &tag) { ZNasciiToUInt32(tag.argument, &c.target->border); }
+void border_width(tag_context &c, const tag_text &tag) { read_uint32(tag.argument, &c.target->border); }
 
-void shadow_depth(tag_context &c, const tag_text &tag) { ZNasciiToUInt32(tag.argument, &c.target->shadow); }
+void shadow_depth(tag_context &c, const tag_text &tag) { read_uint32(tag.argument, &c.target->shadow); }
 
 void primary_colour(tag_context &c, const tag_text &tag) { set_colour(c.target->primary_colour, tag); }
 

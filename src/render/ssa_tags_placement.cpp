@@ -2,6 +2,7 @@
 // Override tags that place the whole line: alignment, position, movement,
 // fades and the wrapping mode. They write the line record, also from inside
 // a transform.
+#include "base/decimal.h"
 #include "render/ssa_tags.h"
 
 #include "ssa/script_values.h"
@@ -28,7 +29,7 @@ bool next_field(char **cursor, char separator, char **field)
 
 void convert(const char *field, int32_t *out) { ZNasciiToInt32(field, out); }
 
-void convert(const char *field, uint32_t *out) { ZNasciiToUInt32(field, out); }
+void convert(const char *field, uint32_t *out) { read_uint32(field, out); }
 
 // The number in the next field, converted at the width of *out; false, and
 // *out unchanged, when the separator is missing.
@@ -82,7 +83,7 @@ constexpr uint32_t textsubs_line::*const FADE_TIMES[] = {
 void numpad_alignment(tag_context &c, const tag_text &tag)
 {
     uint32_t number = 0;
-    ZNasciiToUInt32(tag.argument, &number);
+    read_uint32(tag.argument, &number);
     const alignment a = keypad_alignment(number);
     c.line->style.halign = a.halign;
     c.line->style.valign = a.valign;
@@ -91,7 +92,7 @@ void numpad_alignment(tag_context &c, const tag_text &tag)
 void legacy_alignment(tag_context &c, const tag_text &tag)
 {
     uint32_t number = 0;
-    ZNasciiToUInt32(tag.argument, &number);
+    read_uint32(tag.argument, &number);
     const alignment a = legacy_alignment_of(number);
     if (a.halign != KEEP_HALIGN)
         c.line->style.halign = a.halign;

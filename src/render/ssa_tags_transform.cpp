@@ -2,6 +2,7 @@
 // ‘\t([start,end,][acceleration,]tags)’: an animated transform. Its record
 // starts as a copy of the run's state; its inner tags are read as a block
 // of their own and change the record instead of the run.
+#include "base/decimal.h"
 #include "render/ssa_tags.h"
 
 namespace textsubs {
@@ -63,8 +64,8 @@ char *read_arguments(const tag_context &c, char *tag, const transform_arguments 
     if (form.times) {
         uint32_t start = 0;
         uint32_t end = 0;
-        ZNasciiToUInt32(argument_at(tag, args, read++), &start);
-        ZNasciiToUInt32(argument_at(tag, args, read++), &end);
+        read_uint32(argument_at(tag, args, read++), &start);
+        read_uint32(argument_at(tag, args, read++), &end);
         record.t1 = c.start_ms + start;
         record.t2 = c.start_ms + end;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The actions that every walk over a line shares: appending to the output,
 // and copying one character or a stretch of plain text.
+#include "base/byte_scan.h"
 #include "render/char_size.h"
 #include "render/line_render.h"
 
@@ -11,6 +12,15 @@ namespace {
 bool is_vertical(const line_render &r) { return r.line->style.angle == VERTICAL_TEXT_ANGLE; }
 
 bool is_single_byte(const line_render &r, char byte) { return char_size(r.handle, uint8_t(byte)) == 1; }
+
+// The first stop of ends at or after from, or limit.
+char *bounded_stop(char *from, const char *limit, const bool *ends)
+{
+    char *end = from;
+    while (end < limit && !ends[uint8_t(*end)])
+        end++;
+    return end;
+}
 
 } // namespace
 
@@ -56,11 +66,11 @@ step_result copy_text(line_render &r, const stop_bytes &stops)
     const uint32_t room = r.out_size - length;
     const uint32_t left = uint32_t(r.text_end - r.cursor);
     const char *limit = r.cursor + (left < room ? left : room);
-    char *end = r.cursor + 1; // the byte at the cursor was handed over by the step
     // One table tells both a stop and, in UTF-8, a byte of several.
     const bool *const ends = r.handle->encoding == TEXTSUBS_ENCODING_SINGLE_BYTE ? stops.has : stops.ends_utf8_stretch;
-    while (end < limit && !ends[uint8_t(*end)])
-        end++;
+    // The byte at the cursor was handed over by the step. A zero byte inside
+    // the text ends the stretch too; the next step copies it.
+    char *end = limit == r.text_end ? first_in_set(r.cursor + 1, ends) : bounded_stop(r.cursor + 1, limit, ends);
     const uint32_t size = uint32_t(end - r.cursor);
     ZNMemcpy(r.out + length, r.cursor, size);
     length += size;

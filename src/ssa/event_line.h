@@ -4,6 +4,7 @@
 #ifndef TEXTSUBS_SSA_EVENT_LINE_H
 #define TEXTSUBS_SSA_EVENT_LINE_H
 
+#include "base/byte_scan.h"
 #include "base/literals.h"
 #include "textsubs.h"
 #include "zn_platform.h"
@@ -15,6 +16,11 @@ inline constexpr char DIALOGUE_PREFIX[] = "Dialogue:";
 inline constexpr uint32_t DIALOGUE_PREFIX_LENGTH = literal_length(DIALOGUE_PREFIX);
 // The prefix without its colon.
 inline constexpr uint32_t DIALOGUE_WORD_LENGTH = DIALOGUE_PREFIX_LENGTH - 1;
+
+// What ends a field of an event line: its comma or the line's terminator.
+inline constexpr char EVENT_FIELD_SEPARATOR = ',';
+inline constexpr char EVENT_FIELD_SEPARATORS[] = {EVENT_FIELD_SEPARATOR, '\0'};
+inline constexpr byte_set EVENT_FIELD_ENDS = byte_set_of(EVENT_FIELD_SEPARATORS);
 
 // Positions of the names in Dialogue_info_string, and so of the slots of the
 // handle's event_columns.

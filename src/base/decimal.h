@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// Short runs of decimal digits, read without the platform's conversions.
+#ifndef TEXTSUBS_BASE_DECIMAL_H
+#define TEXTSUBS_BASE_DECIMAL_H
+
+#include <stdint.h>
+
+#include "zn_platform.h"
+
+namespace textsubs {
+
+// Runs of up to this many digits cannot reach INT32_MAX, nor so UINT32_MAX.
+constexpr uint32_t EXACT_DIGITS = 9;
+
+inline bool is_digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+// A run of 1 to EXACT_DIGITS digits followed by anything but a digit: true
+// with its value, which is what every conversion of the platform gives for
+// such text. Any other text (blanks, a sign, junk, a longer number) is false.
+inline bool short_digit_run(const char *text, uint32_t *value)
+{
+    uint32_t read = 0, digits = 0;
+    for (; digits < EXACT_DIGITS && is_digit(text[digits]); digits++)
+        read = read * 10 + uint32_t(text[digits] - '0');
+    if (digits == 0 || is_digit(text[digits]))
+        return false;
+    *value = read;
+    return true;
+}
+
+// ZNasciiToUInt32 for a caller that does not look at its status.
+inline void read_uint32(const char *text, uint32_t *out)
+{
+    if (!short_digit_run(text, out))
+        (void)ZNasciiToUInt32(text, out);
+}
+
+} // namespace textsubs
+
+#endif
