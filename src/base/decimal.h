@@ -3,6 +3,7 @@
 #ifndef TEXTSUBS_BASE_DECIMAL_H
 #define TEXTSUBS_BASE_DECIMAL_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "zn_platform.h"
@@ -33,6 +34,28 @@ inline void read_uint32(const char *text, uint32_t *out)
 {
     if (!short_digit_run(text, out))
         (void)ZNasciiToUInt32(text, out);
+}
+
+// The value ZNasciiToUInt32 reads from field, whose terminator is at cut:
+// a field of digits only, short enough never to saturate, is read inline
+// (frame numbers and SAMI start times are such fields); any other goes to
+// the platform.
+inline uint32_t decimal_field(const char *field, const char *cut)
+{
+    uint32_t value = 0;
+    const ptrdiff_t length = cut - field;
+    if (length >= 1 && length <= ptrdiff_t(EXACT_DIGITS)) {
+        bool non_digit = false;
+        for (const char *p = field; p < cut; p++) {
+            non_digit |= !is_digit(*p);
+            value = value * 10 + uint32_t(static_cast<unsigned char>(*p - '0'));
+        }
+        if (!non_digit)
+            return value;
+    }
+    value = 0;
+    (void)ZNasciiToUInt32(field, &value);
+    return value;
 }
 
 } // namespace textsubs

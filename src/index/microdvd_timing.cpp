@@ -27,7 +27,7 @@ bool has_two_closes(char *line)
     return first_close && find_close(first_close + 1);
 }
 
-// A frame field of 1 to EXACT_DECIMAL_DIGITS digits closed by "}", read in
+// A frame field of 1 to EXACT_DIGITS digits closed by "}", read in
 // the one walk that finds its close. Anything else (junk, blanks, signs,
 // long numbers) is left to the general reading: close is then null.
 struct short_field {
@@ -39,7 +39,7 @@ short_field read_short_field(char *field)
 {
     // The terminator is no digit, so the walk stops on it at the latest.
     uint32_t value = 0, digits = 0;
-    for (; digits < EXACT_DECIMAL_DIGITS; digits++) {
+    for (; digits < EXACT_DIGITS; digits++) {
         const uint32_t digit = static_cast<unsigned char>(field[digits] - '0');
         if (digit > 9)
             break;

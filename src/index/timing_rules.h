@@ -5,6 +5,7 @@
 
 #include <stddef.h>
 
+#include "base/decimal.h"
 #include "index/byte_order_mark.h"
 #include "textsubs.h"
 #include "zn_platform.h"
@@ -108,31 +109,6 @@ inline uint32_t clock_ms(const char *clock, const clock_layout &layout)
         fraction = clock_number(clock + layout.fraction.offset, layout.fraction.width);
     }
     return hours * 3600000u + minutes * 60000u + seconds * 1000u + fraction * layout.fraction_ms;
-}
-
-// Decimal fields of up to this many digits cannot reach UINT32_MAX.
-constexpr uint32_t EXACT_DECIMAL_DIGITS = 9;
-
-// The value ZNasciiToUInt32 reads from field, whose terminator is at cut:
-// a field of digits only, short enough never to saturate, is read inline
-// (frame numbers are such fields); any other goes to the platform.
-inline uint32_t decimal_field(const char *field, const char *cut)
-{
-    const ptrdiff_t length = cut - field;
-    if (length >= 1 && length <= ptrdiff_t(EXACT_DECIMAL_DIGITS)) {
-        uint32_t value = 0;
-        bool non_digit = false;
-        for (const char *p = field; p < cut; p++) {
-            const uint32_t digit = static_cast<unsigned char>(*p - '0');
-            non_digit |= digit > 9;
-            value = value * 10 + digit;
-        }
-        if (!non_digit)
-            return value;
-    }
-    uint32_t value = 0;
-    (void)ZNasciiToUInt32(field, &value);
-    return value;
 }
 
 // A rule reads and may cut the line in place, and measures it only if it
