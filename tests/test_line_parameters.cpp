@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The style and margins a SubStation event line takes from the script, and
 // the SAMI line style.
+#include "render/line_parameters.h"
+#include "render/line_render.h"
 #include "support/render_support.h"
 #include "support/test_support.h"
 
@@ -142,6 +144,8 @@ TEST_F(LineParameters, ColumnsInAnyOrderAndSharedPositions)
         {5, -1, -1, 3, "Base", STYLE, STYLE, 9},
         {-7, 3, -1, 0, "Base", 9, STYLE, 7},
         {1, 4, 0, 40, "Main", STYLE, 7, STYLE},
+        {1, 2, 3, 4, "Main", 8, 9, STYLE},
+        {-1, 0, 2, 3, "Base", 7, 8, 9},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "columns " << c.style << " " << c.l << " " << c.r << " " << c.v);
@@ -194,6 +198,46 @@ TEST_F(LineParameters, LongLinesReadAsTheirFirst512Characters)
     EXPECT_STREQ(parameters(fits + ",,1,2,3,," + std::string(2000, 'y')).name, "Main");
     EXPECT_STREQ(parameters("0" + fits + ",,1,2,3,,").name, "Default") << "read as ‘Mai’";
     EXPECT_STREQ(parameters(std::string(600, '0') + ",0,Main,,1,2,3,,x").name, "Base") << "Style beyond the copy";
+}
+
+// The renderer looks for the text from where the walk over the fields
+// stopped; whatever the columns and the line, it finds what a search from
+// the line's start finds.
+TEST_F(LineParameters, TextFoundFromTheWalkAsFromTheStart)
+{
+    add_style("Main", 1);
+    const int32_t column_sets[][TEXTSUBS_EVENT_COLUMN_COUNT] = {
+        {-1, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+        {-1, -1, -1, 8, -1, 9, 10, 40, -1, -1},
+        {-1, -1, -1, 7, -1, 3, 1, 0, -1, -1},
+    };
+    const std::string long_line = "Dialogue: " + std::string(600, '0') + ",1,2,3,4,5,6,7,8,text";
+    const std::string lines[] = {
+        MAIN_LINE,
+        "Dialogue:,0,1,2,Main,,1,2,3,,text",
+        "Dialogue: 0,1,2,Main",
+        "Dialogue:",
+        "Dialogue,0,1,2,Main,,1,2,3,,text",
+        "dialogue: 0,1,2,Main,,1,2,3,,text",
+        "0,1,Main,,1,2,3,,text,more",
+        "Main,,1",
+        long_line,
+        "Dialogue: " + std::string(505, ',') + "text",
+    };
+    for (const auto &columns : column_sets) {
+        for (const std::string &line : lines) {
+            SCOPED_TRACE(testing::Message() << "columns " << columns[3] << " line " << line.substr(0, 40));
+            std::memcpy(h->event_columns, columns, sizeof columns);
+            std::string text = line;
+            char *end = &text[0] + text.size();
+            textsubs_style style = Default_style;
+            textsubs::field_walk walk = {0, 0, false};
+            textsubs::read_ssa_line_parameters(h.get(), text.c_str(), &style, &walk);
+            EXPECT_EQ(textsubs::skip_event_fields(&text[0], end, walk),
+                      textsubs::skip_event_fields(&text[0], end, {0, 0, false}));
+        }
+    }
 }
 
 TEST_F(LineParameters, SamiLinesGetTheDefaultStyle)

@@ -10,6 +10,18 @@ namespace textsubs {
 // Length of a literal without its terminator.
 template <uint32_t N> constexpr uint32_t literal_length(const char (&)[N]) { return N - 1; }
 
+// Whether text begins with the first n bytes of word, none of them zero.
+// The first differing byte ends the test, so none past text's terminator
+// is read.
+inline bool begins_with(const char *text, const char *word, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; i++) {
+        if (text[i] != word[i])
+            return false;
+    }
+    return true;
+}
+
 // Whether two texts are equal, for checks when compiling.
 constexpr bool same_text(const char *a, const char *b)
 {

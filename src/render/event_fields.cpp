@@ -21,12 +21,18 @@ bool has_dialogue_prefix(const char *line, uint32_t length)
 
 } // namespace
 
-char *skip_event_fields(char *line, char *end)
+char *skip_event_fields(char *line, char *end, field_walk walk)
 {
-    uint32_t commas_left = has_dialogue_prefix(line, uint32_t(end - line)) ? FIELDS_BEFORE_TEXT_WITH_PREFIX
-                                                                          : FIELDS_BEFORE_TEXT_WITHOUT_PREFIX;
-    for (char *p = line; p < end; p++) {
-        if (*p == ',' && --commas_left == 0)
+    const bool prefixed = walk.prefixed || has_dialogue_prefix(line, uint32_t(end - line));
+    uint32_t commas_left = prefixed ? FIELDS_BEFORE_TEXT_WITH_PREFIX : FIELDS_BEFORE_TEXT_WITHOUT_PREFIX;
+    // Only a walk that stopped before the Text field's comma saves the search.
+    char *from = line;
+    if (walk.commas < commas_left && walk.offset <= uint32_t(end - line)) {
+        from = line + walk.offset;
+        commas_left -= walk.commas;
+    }
+    for (char *p = first_in_set(from, EVENT_FIELD_ENDS.has); p < end; p = first_in_set(p + 1, EVENT_FIELD_ENDS.has)) {
+        if (--commas_left == 0)
             return p + 1;
     }
     return end;

@@ -82,8 +82,9 @@ ZNstatus render_line(textsubs_context *handle, const line_format &format, char *
     // The line's own fields choose the style in the record, and the first
     // run starts from it before choose_header may put the base style back.
     line->style = handle->base_style;
+    field_walk fields = {0, 0, false};
     if (format.parameters)
-        format.parameters(handle, text, &line->style);
+        format.parameters(handle, text, &line->style, &fields);
     seed_run(handle->segment, line->style);
     line->encoding = encoding != 0 ? encoding : handle->encoding;
     choose_header(handle, format, line);
@@ -94,7 +95,7 @@ ZNstatus render_line(textsubs_context *handle, const line_format &format, char *
     char *text_end = text + ZNasciiLength(text);
     line_render r = {handle, line, out, out_size, text, text_end, start_ms, end_ms};
     if (format.event_line)
-        r.cursor = skip_event_fields(text, text_end);
+        r.cursor = skip_event_fields(text, text_end, fields);
     end_line(r, walk(r, format.walk));
     return ZN_OK;
 }

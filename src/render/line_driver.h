@@ -7,8 +7,10 @@
 
 namespace textsubs {
 
-// Chooses the line's style from the line itself; every pointer is valid.
-typedef void (*line_parameter_step)(textsubs_context *handle, const char *line, textsubs_style *style);
+// Chooses the line's style from the line itself and may tell how far it
+// walked over the line's fields; every pointer is valid.
+typedef void (*line_parameter_step)(textsubs_context *handle, const char *line, textsubs_style *style,
+                                    field_walk *walk);
 
 // What the renderer knows of one format.
 struct line_format {

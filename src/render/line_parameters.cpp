@@ -108,11 +108,29 @@ bool position_taken(const mapped_field *mapped, uint32_t count, int32_t position
     return false;
 }
 
+// The mapped rules when their positions rise in row order, as a script's
+// usual column order gives them; 0 when they do not, or none is mapped.
+uint32_t map_rising_fields(const textsubs_context *handle, mapped_field (&mapped)[FIELD_RULE_COUNT])
+{
+    uint32_t count = 0;
+    for (const field_rule &rule : FIELD_RULES) {
+        const int32_t position = handle->event_columns[rule.column];
+        if (position < 0)
+            continue;
+        if (count > 0 && mapped[count - 1].position >= position)
+            return 0;
+        mapped[count++] = {position, &rule};
+    }
+    return count;
+}
+
 // The rules whose column is mapped, by rising position; of the rules at one
 // position only the first row is kept.
 uint32_t map_fields(const textsubs_context *handle, mapped_field (&mapped)[FIELD_RULE_COUNT])
 {
-    uint32_t count = 0;
+    uint32_t count = map_rising_fields(handle, mapped);
+    if (count > 0)
+        return count;
     for (const field_rule &rule : FIELD_RULES) {
         const int32_t position = handle->event_columns[rule.column];
         if (position < 0 || position_taken(mapped, count, position))
@@ -130,7 +148,7 @@ uint32_t map_fields(const textsubs_context *handle, mapped_field (&mapped)[FIELD
 // lines.
 char *fields_start(textsubs_context *handle, char *copy)
 {
-    if (ZNNCompareAscii(copy, DIALOGUE_PREFIX, DIALOGUE_PREFIX_LENGTH)) {
+    if (begins_with(copy, DIALOGUE_PREFIX, DIALOGUE_PREFIX_LENGTH)) {
         // The fields begin one character after the prefix; a line that ends
         // at the prefix has them all empty.
         return copy[DIALOGUE_PREFIX_LENGTH] == '\0' ? copy + DIALOGUE_PREFIX_LENGTH : copy + FIELDS_OFFSET_AFTER_PREFIX;
@@ -162,7 +180,8 @@ bool skip_field(char *&field)
 
 // Applies each mapped field in turn. Every comma separates two fields, also
 // one in the text; fields past the last mapped position change nothing.
-void read_fields(line_fields &f, char *field)
+// Returns the field where the walk stopped; *commas counts those passed.
+char *read_fields(line_fields &f, char *field, uint32_t *commas)
 {
     mapped_field mapped[FIELD_RULE_COUNT];
     const uint32_t count = map_fields(f.handle, mapped);
@@ -170,28 +189,50 @@ void read_fields(line_fields &f, char *field)
     for (uint32_t i = 0; i < count; i++) {
         for (; position < mapped[i].position; position++) {
             if (!skip_field(field))
-                return;
+                return field;
+            ++*commas;
         }
         char *comma = next_comma(field);
         if (comma)
             *comma = '\0';
         mapped[i].rule->apply(f, field);
         if (!comma)
-            return;
+            return field;
         field = comma + 1;
+        ++*commas;
         position++;
     }
+    return field;
+}
+
+constexpr bool holds_no_comma(const char *text)
+{
+    return *text == '\0' || (*text != EVENT_FIELD_SEPARATOR && holds_no_comma(text + 1));
+}
+static_assert(holds_no_comma(DIALOGUE_PREFIX), "only the character after the prefix can be a comma");
+
+// Commas before the fields that fields_start found: at most the one
+// character skipped after the prefix.
+uint32_t commas_before_fields(const char *copy, const char *start)
+{
+    return start == copy + FIELDS_OFFSET_AFTER_PREFIX && copy[DIALOGUE_PREFIX_LENGTH] == EVENT_FIELD_SEPARATOR;
 }
 
 } // namespace
 
-void textsubs::read_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style)
+void textsubs::read_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style,
+                                        field_walk *walk)
 {
     char copy[WORKING_COPY_CHARS + 1];
     ZNNCopyAscii(copy, line, WORKING_COPY_CHARS);
     copy[WORKING_COPY_CHARS] = '\0';
     line_fields f = {handle, style, {0, 0, 0}};
-    read_fields(f, fields_start(handle, copy));
+    char *start = fields_start(handle, copy);
+    uint32_t commas = commas_before_fields(copy, start);
+    // The copy holds the line's own bytes up to where the walk stopped.
+    char *stop = read_fields(f, start, &commas);
+    if (walk)
+        *walk = {uint32_t(stop - copy), commas, start != copy};
     // After the lookup, so that the line's margins win over its style's.
     for (const margin_target &m : MARGIN_TARGETS) {
         if (f.margins[m.slot] != 0)
@@ -199,7 +240,7 @@ void textsubs::read_ssa_line_parameters(textsubs_context *handle, const char *li
     }
 }
 
-void textsubs::read_sami_line_parameters(textsubs_context *, const char *, textsubs_style *style)
+void textsubs::read_sami_line_parameters(textsubs_context *, const char *, textsubs_style *style, field_walk *)
 {
     copy_default_style(style);
 }
@@ -210,7 +251,7 @@ TEXTSUBS_API ZNstatus parse_ssa_line_parameters(textsubs_context *handle, const 
 {
     if (!handle || !line || !style)
         return ZN_ERROR;
-    read_ssa_line_parameters(handle, line, style);
+    read_ssa_line_parameters(handle, line, style, nullptr);
     return ZN_OK;
 }
 
@@ -218,7 +259,7 @@ TEXTSUBS_API ZNstatus parse_smi_line_parameters(textsubs_context *handle, const 
 {
     if (!style)
         return ZN_ERROR;
-    read_sami_line_parameters(handle, line, style);
+    read_sami_line_parameters(handle, line, style, nullptr);
     return ZN_OK;
 }
 

@@ -3,6 +3,7 @@
 #ifndef TEXTSUBS_RENDER_LINE_PARAMETERS_H
 #define TEXTSUBS_RENDER_LINE_PARAMETERS_H
 
+#include "ssa/event_line.h"
 #include "textsubs.h"
 #include "zn_platform.h"
 
@@ -10,11 +11,12 @@ namespace textsubs {
 
 // A SubStation event line names its style and may override the style's
 // margins (parse_ssa_line_parameters). Only the first 512 characters are read.
-// Every pointer must be valid.
-void read_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style);
+// walk, when given, is set to where the walk over the fields stopped, so that
+// the text can be found from there. Every other pointer must be valid.
+void read_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style, field_walk *walk);
 
 // SAMI lines take the built-in default style (parse_smi_line_parameters).
-void read_sami_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style);
+void read_sami_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style, field_walk *walk);
 
 } // namespace textsubs
 

@@ -5,6 +5,7 @@
 #define TEXTSUBS_RENDER_LINE_RENDER_H
 
 #include "render/char_size.h"
+#include "ssa/event_line.h"
 #include "textsubs.h"
 #include "zn_platform.h"
 
@@ -85,8 +86,9 @@ step_result step_microdvd(line_render &r);
 step_result step_sami(line_render &r);
 
 // The first character of a SubStation event line's Text field, or end when
-// the line has too few fields.
-char *skip_event_fields(char *line, char *end);
+// the line has too few fields. end is the line's terminator; the search
+// goes on from walk where that stands before the Text field's comma.
+char *skip_event_fields(char *line, char *end, field_walk walk);
 
 // Hands the run being built out into the line record if it holds text.
 // Returns whether a run was handed out, or its allocation was tried and

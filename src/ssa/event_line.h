@@ -37,6 +37,15 @@ enum event_column : uint32_t {
     EVENT_TEXT,
 };
 
+// How far a walk over an event line's fields got: offset bytes from the
+// line's start, with exactly commas commas before them; prefixed when the
+// line was seen to begin with DIALOGUE_PREFIX. {0, 0, false} is always true.
+struct field_walk {
+    uint32_t offset;
+    uint32_t commas;
+    bool prefixed;
+};
+
 // A column that a line handed over without the prefix has at no fixed place.
 inline constexpr int32_t NOT_FIXED = -1;
 
