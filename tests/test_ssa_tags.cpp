@@ -3,6 +3,7 @@
 // line record, changes exactly the fields its case names and nothing else.
 #include "base/decimal.h"
 #include "render/ssa_tags.h"
+#include "support/every_field.h"
 #include "support/tag_block_support.h"
 
 #include <cctype>
@@ -371,18 +372,7 @@ TEST(ShortDigitRun, SameValuesAsThePlatformConversions)
             ASSERT_EQ(int32_t(run), signed_expected) << testing::PrintToString(field);
         }
     };
-    const char alphabet[] = "0159 \t+-.,x\x80\xff";
-    const size_t n = sizeof alphabet - 1;
-    check("");
-    for (size_t a = 0; a < n; a++)
-        for (size_t b = 0; b < n; b++)
-            for (size_t c = 0; c < n; c++) {
-                check({alphabet[a]});
-                check({alphabet[a], alphabet[b]});
-                check({alphabet[a], alphabet[b], alphabet[c]});
-                for (size_t d = 0; d < n; d++)
-                    check({alphabet[a], alphabet[b], alphabet[c], alphabet[d]});
-            }
+    testsupport::for_every_field("0159 \t+-.,x\x80\xff", 4, check);
     for (const char *digits : {"999999999", "1000000000", "2147483647", "2147483648", "4294967295", "4294967296",
                                "99999999999", "0000000000042", "12345678x", "123456789x", " 123456789", "+12"})
         check(digits);

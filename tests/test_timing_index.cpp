@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The timing index scan: the rule of each format, the byte-order mark, long
 // lines, sorting and the failure table.
+#include "support/every_field.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -352,15 +353,7 @@ TEST(ClockNumber, ReadsEveryShortFieldLikeTheSaturatingConversion)
         for (int b = 1; b < 256; b++)
             check(std::string{char(a), char(b)});
     }
-    const char alphabet[] = "0159 \t+-.:,x\x80\xff";
-    const size_t n = sizeof alphabet - 1;
-    for (size_t a = 0; a < n; a++)
-        for (size_t b = 0; b < n; b++)
-            for (size_t c = 0; c < n; c++) {
-                check({alphabet[a], alphabet[b], alphabet[c]});
-                for (size_t d = 0; d < n; d++)
-                    check({alphabet[a], alphabet[b], alphabet[c], alphabet[d]});
-            }
+    testsupport::for_every_field("0159 \t+-.:,x\x80\xff", textsubs::CLOCK_NUMBER_MAX_LENGTH, check);
 
     // The widest field, and a longer run of digits read only to the width.
     EXPECT_EQ(textsubs::clock_number("9999", 4), 9999u);
@@ -380,16 +373,7 @@ TEST(DecimalField, ReadsEveryFieldLikeTheSaturatingConversion)
         ASSERT_EQ(textsubs::decimal_field(text.c_str(), text.c_str() + field.size()), expected)
             << testing::PrintToString(field);
     };
-    const char alphabet[] = "0159 \t+-x\xff";
-    const size_t n = sizeof alphabet - 1;
-    check("");
-    for (size_t a = 0; a < n; a++)
-        for (size_t b = 0; b < n; b++)
-            for (size_t c = 0; c < n; c++) {
-                check({alphabet[a]});
-                check({alphabet[a], alphabet[b]});
-                check({alphabet[a], alphabet[b], alphabet[c]});
-            }
+    testsupport::for_every_field("0159 \t+-x\xff", 3, check);
     for (const char *digits : {"999999999", "1000000000", "4294967295", "4294967296", "99999999999",
                                "0000000000042", "12345678x", "123456789x", " 123456789"})
         check(digits);
