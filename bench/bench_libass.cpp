@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "bench_register.h"
+#include "entry_walks.h"
 #include "libass_reader.h"
 #include "zn_platform_ref.h"
 
@@ -33,20 +34,6 @@ void libass_read(benchmark::State &state, const bench_file &f)
     state.counters["entries"] = events;
 }
 
-uint64_t read_every_entry(textsubs_context *h)
-{
-    textsubs_raw_entry raw = {};
-    uint32_t end = 0;
-    uint64_t bytes = 0;
-    h->index_position = -1;
-    while (zntextsubs_next_entry(h, &end) == ZN_OK) {
-        const ZNstatus st = zntextsubs_get_current_entry(h, &raw);
-        if (st == ZN_OK || st == ZN_END_OF_DATA)
-            bytes += std::strlen(raw.text);
-    }
-    return bytes;
-}
-
 void read_in_time_order(benchmark::State &state, const bench_file &f)
 {
     opened_file o(f);
@@ -55,7 +42,7 @@ void read_in_time_order(benchmark::State &state, const bench_file &f)
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(read_every_entry(o.handle()));
+        benchmark::DoNotOptimize(textsubs_bench_read_in_time_order(o.handle()));
 }
 
 void open_and_read(benchmark::State &state, const bench_file &f)
@@ -66,7 +53,7 @@ void open_and_read(benchmark::State &state, const bench_file &f)
             state.SkipWithError("open failed");
             return;
         }
-        benchmark::DoNotOptimize(read_every_entry(o.handle()));
+        benchmark::DoNotOptimize(textsubs_bench_read_in_time_order(o.handle()));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "entry_walks.h"
 #include "libass_reader.h"
 #include "textsubs.h"
 #include "zn_platform.h"
@@ -55,18 +56,6 @@ void close_handle(textsubs_context *h, ZNfile file)
         ZNCloseFile(file);
 }
 
-void free_runs(textsubs_line *line)
-{
-    for (uint32_t i = 0; i < line->segment_count && i < TEXTSUBS_MAX_SEGMENTS; i++) {
-        textsubs_segment *s = line->segments[i];
-        if (!s)
-            continue;
-        for (uint32_t t = 0; t < s->transform_count && t < TEXTSUBS_MAX_TRANSFORMS; t++)
-            ZNFree(s->transforms[t]);
-        ZNFree(s);
-    }
-}
-
 // Renders one entry as a host does: a copy of the raw text (the renderer
 // cuts it in place), a cleared line record, the runs freed afterwards.
 bool render_one(textsubs_context *h, const char *raw, uint32_t start_ms, uint32_t end_ms, char *text, char *out)
@@ -104,21 +93,6 @@ extern "C" __attribute__((noinline)) uint32_t textsubs_bench_open(const char *pa
     const uint32_t entries = h ? h->index_count : 0;
     close_handle(h, file);
     return entries;
-}
-
-// Every entry in time order, as playback from the start reads them.
-extern "C" __attribute__((noinline)) uint64_t textsubs_bench_read_in_time_order(textsubs_context *h)
-{
-    textsubs_raw_entry raw = {};
-    uint32_t end = 0;
-    uint64_t bytes = 0;
-    h->index_position = -1;
-    while (zntextsubs_next_entry(h, &end) == ZN_OK) {
-        const ZNstatus st = zntextsubs_get_current_entry(h, &raw);
-        if (st == ZN_OK || st == ZN_END_OF_DATA)
-            bytes += std::strlen(raw.text);
-    }
-    return bytes;
 }
 
 extern "C" __attribute__((noinline)) uint64_t textsubs_bench_open_and_read(const char *path, uint32_t format)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "entry_walks.h"
 #include "textsubs.h"
 #include "zn_platform.h"
 #include "zn_platform_ref.h"
@@ -16,21 +17,6 @@ namespace {
 constexpr uint32_t OUTPUT_SIZE = 8192;
 constexpr uint32_t MICRODVD_RATE_NUM = 25;
 constexpr uint32_t MICRODVD_RATE_DEN = 1;
-
-uint32_t free_runs(textsubs_line *line)
-{
-    uint32_t runs = 0;
-    for (uint32_t i = 0; i < line->segment_count && i < TEXTSUBS_MAX_SEGMENTS; i++) {
-        textsubs_segment *s = line->segments[i];
-        if (!s)
-            continue;
-        for (uint32_t t = 0; t < s->transform_count && t < TEXTSUBS_MAX_TRANSFORMS; t++)
-            ZNFree(s->transforms[t]);
-        ZNFree(s);
-        runs++;
-    }
-    return runs;
-}
 
 } // namespace
 
