@@ -2,17 +2,19 @@
 # SPDX-License-Identifier: MIT
 """textsubsparse in gst-launch-1.0 pipelines, with the plugin from the build tree.
 
-  pipeline_tests.py PLUGIN_DIR SAMPLES_DIR CORPUS_DIR WORK_DIR files|render|playbin
+  pipeline_tests.py PLUGIN_DIR SAMPLES_DIR CORPUS_DIR WORK_DIR files|render|playbin|typefind
 
 TEXTSUBS_CORPUS, when set, names the corpus folder instead of CORPUS_DIR.
 """
 import os
 import re
+import shutil
 import struct
 import sys
 import zlib
 
-from gst_tools import launch, launch_until_error, subtitle_files, textsubsparse_pipeline, tool_environment
+from gst_tools import (launch, launch_until_error, subtitle_files, textsubsparse_pipeline, tool_environment,
+                       typefind_caps)
 
 # Corpus files the library reads no entry from (tests/test_corpus.cpp says by
 # which rule): the element must fail with its explanation.
@@ -142,6 +144,44 @@ def check_playbin(samples_dir, work_dir, env):
             fail(f"playbin on {name} with ranks '{ranks}' should plug {plugged}:\n{output}")
 
 
+# Files GStreamer's own type finders do not recognise (or take for another
+# format), and what ours finds.
+OURS_TO_FIND = [
+    ("samples", "sample.sub", "application/x-subtitle"),
+    ("corpus", "ssa/subtitlesparser-divxland.ssa", "application/x-ssa"),
+    ("corpus", "ssa/subtitlesparser-hp2-8bit.ssa", "application/x-ssa"),
+    ("corpus", "srt/pysrt-no-indexes-bom.srt", "application/x-subtitle"),
+]
+# Files of other kinds, each also under an extension of ours, where our type
+# finder runs before subparse's.
+OTHER_TYPES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "other_types")
+OUR_EXTENSION = ".sub"
+
+
+def check_typefind(samples_dir, corpus_dir, work_dir, env):
+    """Our type finder finds the subtitle files GStreamer's do not, and finds
+    the same as GStreamer's alone for files of other kinds."""
+    folders = {"samples": samples_dir, "corpus": corpus_dir}
+    for folder, name, expected in OURS_TO_FIND:
+        path = os.path.join(folders[folder], name)
+        if not os.path.exists(path):
+            print(f"{name}: not here, skipped")
+            continue
+        found = typefind_caps(path, env)
+        print(f"{name}: {found}")
+        if found != expected:
+            fail(f"{name}: type finding gives {found}, want {expected}")
+    without_ours = dict(env, GST_PLUGIN_PATH="", GST_REGISTRY=os.path.join(work_dir, "registry-without.bin"))
+    for name in sorted(os.listdir(OTHER_TYPES)):
+        renamed = os.path.join(work_dir, name + OUR_EXTENSION)
+        shutil.copyfile(os.path.join(OTHER_TYPES, name), renamed)
+        for path in (os.path.join(OTHER_TYPES, name), renamed):
+            found, alone = typefind_caps(path, env), typefind_caps(path, without_ours)
+            print(f"{os.path.basename(path)}: {found} (GStreamer's alone: {alone})")
+            if found != alone or alone is None:
+                fail(f"{os.path.basename(path)}: type finding gives {found}, GStreamer's alone {alone}")
+
+
 def main():
     plugin_dir, samples_dir, corpus_dir, work_dir = (os.path.abspath(arg) for arg in sys.argv[1:5])
     mode = sys.argv[5]
@@ -155,6 +195,8 @@ def main():
         check_render(samples_dir, work_dir, env)
     elif mode == "playbin":
         check_playbin(samples_dir, work_dir, env)
+    elif mode == "typefind":
+        check_typefind(samples_dir, corpus_dir, work_dir, env)
     else:
         sys.exit(f"unknown mode {mode}")
     sys.exit(1 if failures else 0)
