@@ -188,8 +188,10 @@ static guint32 chosen_format(TextsubsParse *self)
     return detected ? detected : TEXTSUBS_FORMAT_SRT;
 }
 
-/* The MicroDVD rate: the property, else the file's rate line, else the
- * caps, else 25/1. TRUE when the file has a rate line. */
+/* The MicroDVD rate: the file's rate line, else the property, else the
+ * caps, else 25/1. The file's own line wins because subtitleoverlay sets
+ * video-fps to the video's rate, which says nothing about the rate the file
+ * was written for. TRUE when the file has a rate line. */
 static gboolean chosen_rate(TextsubsParse *self, textsubs_profile *profile)
 {
     GST_OBJECT_LOCK(self);
@@ -200,12 +202,12 @@ static gboolean chosen_rate(TextsubsParse *self, textsubs_profile *profile)
                                textsubs_gst_rate_hint(self->data->data, self->data->len, &hint_num, &hint_den);
     profile->frame_rate_num = FALLBACK_RATE_NUM;
     profile->frame_rate_den = FALLBACK_RATE_DEN;
-    if (fps_n > 0 && fps_d > 0) {
-        profile->frame_rate_num = (guint32)fps_n;
-        profile->frame_rate_den = (guint32)fps_d;
-    } else if (rate_line) {
+    if (rate_line) {
         profile->frame_rate_num = hint_num;
         profile->frame_rate_den = hint_den;
+    } else if (fps_n > 0 && fps_d > 0) {
+        profile->frame_rate_num = (guint32)fps_n;
+        profile->frame_rate_den = (guint32)fps_d;
     } else if (self->caps_fps_n > 0 && self->caps_fps_d > 0) {
         profile->frame_rate_num = (guint32)self->caps_fps_n;
         profile->frame_rate_den = (guint32)self->caps_fps_d;
@@ -674,8 +676,8 @@ static void install_properties(GObjectClass *object_class)
     g_object_class_install_property(
         object_class, PROP_VIDEO_FPS,
         gst_param_spec_fraction("video-fps", "Video frame rate",
-                                "MicroDVD frame rate; 0/1: the file's rate line, else a framerate in the caps, "
-                                "else 25/1",
+                                "MicroDVD frame rate of a file without a rate line ({1}{1}23.976); 0/1: a "
+                                "framerate in the caps, else 25/1",
                                 0, 1, G_MAXINT, 1, 0, 1, flags));
     g_object_class_install_property(
         object_class, PROP_ENCODING,
