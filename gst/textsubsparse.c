@@ -335,6 +335,18 @@ static gboolean sink_event(GstPad *pad, GstObject *parent, GstEvent *event)
 
 /* ---- Sending ------------------------------------------------------------- */
 
+/* The caps, unless they are already set: textoverlay lets go of the text
+ * it holds on every caps event, also on one that changes nothing, and asks
+ * for reconfiguration whenever its video is renegotiated. */
+static gboolean send_caps(TextsubsParse *self, GstCaps *caps)
+{
+    GstCaps *current = gst_pad_get_current_caps(self->srcpad);
+    const gboolean same = current && gst_caps_is_equal(current, caps);
+    if (current)
+        gst_caps_unref(current);
+    return same || gst_pad_set_caps(self->srcpad, caps);
+}
+
 /* Pango markup when downstream takes it, else plain UTF-8. */
 static gboolean negotiate(TextsubsParse *self)
 {
@@ -354,7 +366,7 @@ static gboolean negotiate(TextsubsParse *self)
     else
         ok = FALSE;
     if (ok)
-        ok = gst_pad_set_caps(self->srcpad, self->markup ? markup : utf8);
+        ok = send_caps(self, self->markup ? markup : utf8);
     gst_caps_unref(peer);
     gst_caps_unref(markup);
     gst_caps_unref(utf8);
