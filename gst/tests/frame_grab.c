@@ -7,9 +7,9 @@
  *
  * The video should be black (videotestsrc pattern=black): every pixel the
  * overlay lights counts as text. By default each time is reached with a
- * flushing, accurate seek in PAUSED and the frame is the one prerolled after
- * it; --play plays the file through once instead and takes, for each time,
- * the frame shown then. Prints "plugged FACTORY" for each subtitle parser
+ * flushing, accurate seek in PAUSED to the frame before it, and the frame is
+ * the next one played; --play plays the file through once instead and
+ * takes, for each time, the frame shown then. Prints "plugged FACTORY" for each subtitle parser
  * playbin plugged, then "TIME_MS PIXELS" per time; --png also saves each
  * frame as DIR/TIME_MS.png. Exit status 1 when the pipeline fails.
  */
@@ -178,23 +178,61 @@ static void report(const GrabOptions *options, GstSample *sample, gint64 time_ms
         save_png(options, sample, time_ms);
 }
 
+/* The first frame that covers time, pulled while playing. */
+static GstSample *pull_frame_at(GstElement *sink, GstClockTime time)
+{
+    GstSample *sample;
+    while ((sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), WAIT_LIMIT)) != NULL) {
+        GstBuffer *buffer = gst_sample_get_buffer(sample);
+        if (GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer) > time)
+            return sample;
+        gst_sample_unref(sample);
+    }
+    return NULL;
+}
+
+/* Back in PAUSED, with no ASYNC_DONE of that change left to be taken for
+ * the next seek's. */
+static void back_to_paused(GstElement *playbin)
+{
+    gst_element_set_state(playbin, GST_STATE_PAUSED);
+    gst_element_get_state(playbin, NULL, NULL, WAIT_LIMIT);
+    GstBus *bus = gst_element_get_bus(playbin);
+    GstMessage *message;
+    while ((message = gst_bus_pop_filtered(bus, GST_MESSAGE_ASYNC_DONE)) != NULL)
+        gst_message_unref(message);
+    gst_object_unref(bus);
+}
+
+/* For each time, a flushing seek one frame before it and the next frame.
+ * textoverlay sends a seek to the video before the text, so the frame
+ * prerolled by the seek itself can pass before the text is flushed (with
+ * any parser); the frame after it is the first a viewer sees settled. */
 static gboolean grab_by_seeking(const GrabOptions *options, GstElement *playbin, GstElement *sink)
 {
     gst_element_set_state(playbin, GST_STATE_PAUSED);
     if (!wait_for(playbin, GST_MESSAGE_ASYNC_DONE))
         return FALSE;
+    GstSample *first = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink), WAIT_LIMIT);
+    const GstClockTime frame = first ? GST_BUFFER_DURATION(gst_sample_get_buffer(first)) : 0;
+    if (first)
+        gst_sample_unref(first);
     for (int t = 0; t < options->time_count; t++) {
-        const gint64 time = options->times_ms[t] * GST_MSECOND;
-        if (!gst_element_seek_simple(playbin, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE, time)) {
-            fprintf(stderr, "seek to %" G_GINT64_FORMAT " ms refused\n", options->times_ms[t]);
+        const GstClockTime time = (GstClockTime)options->times_ms[t] * GST_MSECOND;
+        const GstClockTime target = GST_CLOCK_TIME_IS_VALID(frame) && time > frame ? time - frame : 0;
+        if (!gst_element_seek_simple(playbin, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE,
+                                     (gint64)target)) {
+            fprintf(stderr, "seek to %" G_GUINT64_FORMAT " ms refused\n", target / GST_MSECOND);
             return FALSE;
         }
         if (!wait_for(playbin, GST_MESSAGE_ASYNC_DONE))
             return FALSE;
-        GstSample *sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink), WAIT_LIMIT);
+        gst_element_set_state(playbin, GST_STATE_PLAYING);
+        GstSample *sample = pull_frame_at(sink, time);
         report(options, sample, options->times_ms[t]);
         if (sample)
             gst_sample_unref(sample);
+        back_to_paused(playbin);
     }
     return TRUE;
 }

@@ -129,12 +129,12 @@ MIN_TEXT_PIXELS = 30
 GRAB_TIMEOUT_SECONDS = 600
 
 
-def make_black_video(path, seconds, env):
-    """A black Theora video in Ogg of the given length; the tool's output
-    when it fails, else None."""
-    output, status = launch("videotestsrc", "pattern=black", f"num-buffers={seconds * VIDEO_RATE}", "!",
-                            f"video/x-raw,{VIDEO_SIZE},framerate={VIDEO_RATE}/1", "!", "theoraenc", "!", "oggmux",
-                            "!", "filesink", f"location={path}", env=env)
+def make_black_video(path, seconds, env, rate=VIDEO_RATE):
+    """A black Theora video in Ogg of the given length and frame rate; the
+    tool's output when it fails, else None."""
+    output, status = launch("videotestsrc", "pattern=black", f"num-buffers={seconds * rate}", "!",
+                            f"video/x-raw,{VIDEO_SIZE},framerate={rate}/1", "!", "theoraenc", "speed-level=2", "!",
+                            "oggmux", "!", "filesink", f"location={path}", env=env, timeout=GRAB_TIMEOUT_SECONDS)
     return None if status == 0 else output
 
 

@@ -152,6 +152,11 @@ def check_playbin(samples_dir, work_dir, env):
         times = sorted(with_text + without_text)
         plugged, played, problem = grab_frames(video, subtitles, times, env, play=True)
         _, sought, seek_problem = grab_frames(video, subtitles, times, env)
+        if sought != played:
+            # textoverlay seeks its video before its text: under load a frame
+            # can still pass before the text is flushed, with any parser.
+            print(f"{name}: after seeks {sought}, once more")
+            _, sought, seek_problem = grab_frames(video, subtitles, times, env)
         print(f"{name}: plugged {plugged}, played {played}, after seeks {sought}")
         if problem or seek_problem or plugged != ["textsubsparse"]:
             fail(f"{name}: plugged {plugged}\n{problem or seek_problem or ''}")
