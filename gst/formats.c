@@ -3,19 +3,22 @@
 
 #include "textsubs.h"
 
-/* One row per property value, in the enum's order. */
+/* One row per property value, in the enum's order: the library's code, the
+ * name GStreamer's parsers give the format in the subtitle-codec tag, and
+ * the media type GStreamer's type finding gives its files (SubRip and
+ * MicroDVD share one). */
 static const struct {
     TextsubsGstFormat value;
     const char *nick;
     const char *description;
     guint32 code;
-    const char *caps_name; /* the media type that names only this format, or NULL */
+    const char *media_type;
 } formats[] = {
     {TEXTSUBS_GST_FORMAT_AUTO, "auto", "From the caps, else from the content", 0, NULL},
-    {TEXTSUBS_GST_FORMAT_SRT, "srt", "SubRip", TEXTSUBS_FORMAT_SRT, NULL},
+    {TEXTSUBS_GST_FORMAT_SRT, "srt", "SubRip", TEXTSUBS_FORMAT_SRT, "application/x-subtitle"},
     {TEXTSUBS_GST_FORMAT_SSA, "ssa", "SubStation Alpha", TEXTSUBS_FORMAT_SSA, "application/x-ssa"},
     {TEXTSUBS_GST_FORMAT_ASS, "ass", "Advanced SubStation Alpha", TEXTSUBS_FORMAT_ASS, "application/x-ass"},
-    {TEXTSUBS_GST_FORMAT_MICRODVD, "microdvd", "MicroDVD", TEXTSUBS_FORMAT_MICRODVD, NULL},
+    {TEXTSUBS_GST_FORMAT_MICRODVD, "microdvd", "MicroDVD", TEXTSUBS_FORMAT_MICRODVD, "application/x-subtitle"},
     {TEXTSUBS_GST_FORMAT_SAMI, "sami", "SAMI", TEXTSUBS_FORMAT_SAMI, "application/x-subtitle-sami"},
 };
 #define FORMAT_COUNT (sizeof formats / sizeof formats[0])
@@ -49,18 +52,40 @@ guint32 textsubs_gst_format_from_caps(const GstCaps *caps)
     if (!caps || gst_caps_get_size(caps) == 0)
         return 0;
     const char *name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
+    guint32 found = 0;
     for (gsize i = 0; i < FORMAT_COUNT; i++) {
-        if (formats[i].caps_name && g_strcmp0(formats[i].caps_name, name) == 0)
-            return formats[i].code;
+        if (formats[i].media_type && g_strcmp0(formats[i].media_type, name) == 0) {
+            if (found)
+                return 0;
+            found = formats[i].code;
+        }
+    }
+    return found;
+}
+
+static gsize row_of_code(guint32 code)
+{
+    for (gsize i = 1; i < FORMAT_COUNT; i++) {
+        if (formats[i].code == code)
+            return i;
     }
     return 0;
 }
 
 const char *textsubs_gst_format_name(guint32 code)
 {
-    for (gsize i = 0; i < FORMAT_COUNT; i++) {
-        if (formats[i].code == code && code != 0)
-            return formats[i].nick;
-    }
-    return "unknown";
+    const gsize row = row_of_code(code);
+    return row ? formats[row].nick : "unknown";
+}
+
+const char *textsubs_gst_format_description(guint32 code)
+{
+    const gsize row = row_of_code(code);
+    return row ? formats[row].description : NULL;
+}
+
+const char *textsubs_gst_format_media_type(guint32 code)
+{
+    const gsize row = row_of_code(code);
+    return row ? formats[row].media_type : NULL;
 }

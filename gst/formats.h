@@ -40,6 +40,14 @@ guint32 textsubs_gst_format_from_caps(const GstCaps *caps);
 /* A short name of a library format code ("srt"), "unknown" for others. */
 const char *textsubs_gst_format_name(guint32 code);
 
+/* The format's name as GStreamer's parsers tag it ("SubRip"), NULL for
+ * codes not ours. */
+const char *textsubs_gst_format_description(guint32 code);
+
+/* The media type GStreamer's type finding gives files of the format, NULL
+ * for codes not ours. */
+const char *textsubs_gst_format_media_type(guint32 code);
+
 G_END_DECLS
 
 #endif

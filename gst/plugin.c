@@ -1,12 +1,14 @@
 /* SPDX-License-Identifier: MIT */
-/* The textsubs plugin: one element, textsubsparse. */
+/* The textsubs plugin: the element textsubsparse and a type finder. */
 #include <gst/gst.h>
 
 #include "textsubsparse.h"
+#include "typefind.h"
 
 static gboolean plugin_init(GstPlugin *plugin)
 {
-    return gst_element_register(plugin, "textsubsparse", TEXTSUBS_PARSE_RANK, TEXTSUBS_TYPE_PARSE);
+    return gst_element_register(plugin, "textsubsparse", TEXTSUBS_PARSE_RANK, TEXTSUBS_TYPE_PARSE) &&
+           textsubs_gst_register_typefind(plugin);
 }
 
 /* GStreamer spells the MIT licence "MIT/X11". */

@@ -74,20 +74,68 @@ guint32 textsubs_gst_source_last_time(const TextsubsGstSource *source, gboolean 
     return last;
 }
 
+/* The end of the entry at position: its own, else the next entry's start. */
+static void entry_end(const textsubs_context *handle, int32_t position, TextsubsGstEntry *entry)
+{
+    const textsubs_index_entry *current = &handle->index[position];
+    guint32 end_ms = current->end_ms;
+    entry->has_end = TRUE;
+    if (end_ms == NO_END_MS) {
+        if ((guint32)position + 1 >= handle->index_count) {
+            entry->has_end = FALSE;
+            return;
+        }
+        end_ms = handle->index[position + 1].start_ms;
+    }
+    entry->end_ms = MAX(end_ms, current->start_ms);
+}
+
+/* The last entry that starts at or before time_ms, -1 when none does. */
+static int32_t last_started(textsubs_context *handle, guint32 time_ms)
+{
+    zntextsubs_seek(handle, time_ms < G_MAXUINT32 ? time_ms + 1 : time_ms);
+    if (handle->index_position >= 0)
+        return handle->index_position;
+    return handle->index[0].start_ms > time_ms ? -1 : (int32_t)handle->index_count - 1;
+}
+
+static gboolean on_screen(const textsubs_context *handle, int32_t position, guint32 time_ms)
+{
+    TextsubsGstEntry entry;
+    entry_end(handle, position, &entry);
+    return !entry.has_end || entry.end_ms > time_ms;
+}
+
+/* Puts the position on entry target: the library's seek to its start lands
+ * before it, at most a few entries of the same start away. */
+static void position_at(textsubs_context *handle, int32_t target)
+{
+    zntextsubs_seek(handle, handle->index[target].start_ms);
+    uint32_t end_ms = 0;
+    while (handle->index_position < target && zntextsubs_next_entry(handle, &end_ms) == ZN_OK) {
+    }
+}
+
 void textsubs_gst_source_seek(TextsubsGstSource *source, guint32 time_ms)
 {
     textsubs_context *handle = source->handle;
-    zntextsubs_seek(handle, time_ms);
     source->finished = handle->index_count == 0;
-    /* The library's rule leaves the position before the first entry when
-     * none starts that late; on screen then is the last one. */
-    const gboolean past_every_start =
-        handle->index_count > 0 && handle->index[handle->index_count - 1].start_ms < time_ms;
-    uint32_t end_ms = 0;
-    if (handle->index_position < 0 && past_every_start) {
-        while (zntextsubs_next_entry(handle, &end_ms) == ZN_OK) {
-        }
+    if (source->finished)
+        return;
+    const int32_t last = last_started(handle, time_ms);
+    if (last < 0) {
+        zntextsubs_seek(handle, 0);
+        return;
     }
+    /* An earlier entry may still be on screen: a long one, or one that
+     * overlaps. Reading goes on from the earliest; those that ended are
+     * clipped away by the segment. */
+    int32_t first = last;
+    for (int32_t i = last - 1; i >= 0; i--) {
+        if (on_screen(handle, i, time_ms))
+            first = i;
+    }
+    position_at(handle, first);
 }
 
 static void free_runs(textsubs_line *line)
@@ -120,22 +168,6 @@ static gchar *render(TextsubsGstSource *source, const textsubs_raw_entry *raw, c
     free_runs(&source->line);
     g_free(line_text);
     return text;
-}
-
-/* The end of the entry at position: its own, else the next entry's start. */
-static void entry_end(const textsubs_context *handle, int32_t position, TextsubsGstEntry *entry)
-{
-    const textsubs_index_entry *current = &handle->index[position];
-    guint32 end_ms = current->end_ms;
-    entry->has_end = TRUE;
-    if (end_ms == NO_END_MS) {
-        if ((guint32)position + 1 >= handle->index_count) {
-            entry->has_end = FALSE;
-            return;
-        }
-        end_ms = handle->index[position + 1].start_ms;
-    }
-    entry->end_ms = MAX(end_ms, current->start_ms);
 }
 
 gboolean textsubs_gst_source_next(TextsubsGstSource *source, const TextsubsGstTextOptions *options,

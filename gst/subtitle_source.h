@@ -38,9 +38,9 @@ guint32 textsubs_gst_source_entry_count(const TextsubsGstSource *source);
  * that starts last has no end of its own. */
 guint32 textsubs_gst_source_last_time(const TextsubsGstSource *source, gboolean *open_ended);
 
-/* Positions the reading by the library's seek rule: the entry before the
- * first one that starts at or after time_ms is read first; when every entry
- * starts before time_ms, the last one. */
+/* Positions the reading on the earliest entry on screen at time_ms (an
+ * entry without an end lasts until the next one starts, the last one for
+ * good), else on the last one that started before, else on the first. */
 void textsubs_gst_source_seek(TextsubsGstSource *source, guint32 time_ms);
 
 /* Reads and renders the entry at the position and steps on; FALSE when no

@@ -1,15 +1,25 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * The element collects the whole file from upstream (these files are
- * small), opens it with the library when upstream ends, and from then on
- * sends the entries from its own streaming task, so that seeks are served
- * from memory: flush, reposition by the library's seek rule, resume.
+ * small) and opens it with the library as soon as every byte is there:
+ * when the bytes upstream says the file has (a duration query in bytes)
+ * have arrived, else at the first gap, stream-group-done or EOS after them.
+ * Inside playbin the file reaches the element through the stream
+ * synchroniser, which holds a finished stream's EOS until every stream has
+ * ended and sends a gap in its place, so EOS alone would open the file at
+ * the end of playback. From then on the element sends the entries from its
+ * own streaming task, timed by itself, so that seeks are served from
+ * memory: flush, reposition by the library's seek rule, resume. Upstream's
+ * segments, gaps, tags and EOS describe the bytes, not the entries, and
+ * stop here; the element sends its own, with a gap wherever no entry is on
+ * screen so that an overlay downstream need not wait for text.
  */
 #include "textsubsparse.h"
 
 #include <string.h>
 
 #include "diagnose_bridge.h"
+#include "file_language.h"
 #include "formats.h"
 #include "markup.h"
 #include "subtitle_source.h"
@@ -43,15 +53,20 @@ struct _TextsubsParse {
 
     /* Collecting, in upstream's streaming thread. */
     GByteArray *data;
+    gint64 upstream_size; /* the file's size upstream tells, -1 when it does not */
     guint32 caps_format;
     gint caps_fps_n, caps_fps_d;
     gboolean collected; /* upstream has ended: the task sends from here on */
 
     /* Sending, in the source pad's task; the segment under the object lock. */
     TextsubsGstSource *source;
+    guint32 opened_format;
+    gchar *language; /* the file's language code, or NULL */
     gboolean single_byte;
     GstSegment segment;
     gboolean need_segment;
+    gboolean need_tags;
+    GstClockTime covered_until; /* the end of the last entry or gap sent */
     guint32 seqnum;
     gboolean caps_sent;
     gboolean markup;
@@ -89,15 +104,30 @@ static guint32 clock_time_to_ms(GstClockTime time)
 static void reset_stream(TextsubsParse *self)
 {
     g_byte_array_set_size(self->data, 0);
+    self->upstream_size = -1;
     self->collected = FALSE;
     textsubs_gst_source_free(self->source);
     self->source = NULL;
+    g_clear_pointer(&self->language, g_free);
+    self->need_tags = TRUE;
     self->caps_sent = FALSE;
     GST_OBJECT_LOCK(self);
     gst_segment_init(&self->segment, GST_FORMAT_TIME);
     GST_OBJECT_UNLOCK(self);
     self->need_segment = TRUE;
     self->seqnum = gst_util_seqnum_next();
+}
+
+static gboolean finish_collecting(TextsubsParse *self);
+
+/* The file's size in bytes as upstream tells it (a file source does, through
+ * any queue or synchroniser between), or -1. */
+static gint64 query_upstream_size(TextsubsParse *self)
+{
+    gint64 size = -1;
+    if (!gst_pad_peer_query_duration(self->sinkpad, GST_FORMAT_BYTES, &size) || size <= 0)
+        return -1;
+    return size;
 }
 
 static GstFlowReturn sink_chain(GstPad *pad, GstObject *parent, GstBuffer *buffer)
@@ -120,12 +150,17 @@ static GstFlowReturn sink_chain(GstPad *pad, GstObject *parent, GstBuffer *buffe
                           (NULL));
         return GST_FLOW_ERROR;
     }
+    if (self->data->len == 0)
+        self->upstream_size = query_upstream_size(self);
     GstMapInfo map;
     if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
         g_byte_array_append(self->data, map.data, (guint)map.size);
         gst_buffer_unmap(buffer, &map);
     }
     gst_buffer_unref(buffer);
+    const gboolean complete = self->upstream_size > 0 && (gint64)self->data->len >= self->upstream_size;
+    if (complete && !finish_collecting(self))
+        return GST_FLOW_ERROR;
     return GST_FLOW_OK;
 }
 
@@ -153,8 +188,10 @@ static guint32 chosen_format(TextsubsParse *self)
     return detected ? detected : TEXTSUBS_FORMAT_SRT;
 }
 
-/* The MicroDVD rate: the property, else the file's rate line, else the
- * caps, else 25/1. TRUE when the file has a rate line. */
+/* The MicroDVD rate: the file's rate line, else the property, else the
+ * caps, else 25/1. The file's own line wins because subtitleoverlay sets
+ * video-fps to the video's rate, which says nothing about the rate the file
+ * was written for. TRUE when the file has a rate line. */
 static gboolean chosen_rate(TextsubsParse *self, textsubs_profile *profile)
 {
     GST_OBJECT_LOCK(self);
@@ -165,12 +202,12 @@ static gboolean chosen_rate(TextsubsParse *self, textsubs_profile *profile)
                                textsubs_gst_rate_hint(self->data->data, self->data->len, &hint_num, &hint_den);
     profile->frame_rate_num = FALLBACK_RATE_NUM;
     profile->frame_rate_den = FALLBACK_RATE_DEN;
-    if (fps_n > 0 && fps_d > 0) {
-        profile->frame_rate_num = (guint32)fps_n;
-        profile->frame_rate_den = (guint32)fps_d;
-    } else if (rate_line) {
+    if (rate_line) {
         profile->frame_rate_num = hint_num;
         profile->frame_rate_den = hint_den;
+    } else if (fps_n > 0 && fps_d > 0) {
+        profile->frame_rate_num = (guint32)fps_n;
+        profile->frame_rate_den = (guint32)fps_d;
     } else if (self->caps_fps_n > 0 && self->caps_fps_d > 0) {
         profile->frame_rate_num = (guint32)self->caps_fps_n;
         profile->frame_rate_den = (guint32)self->caps_fps_d;
@@ -214,6 +251,8 @@ static gboolean open_collected(TextsubsParse *self)
     if (warning)
         GST_ELEMENT_WARNING(self, STREAM, DECODE, ("%s", warning), (NULL));
     g_free(warning);
+    self->opened_format = profile.format;
+    self->language = textsubs_gst_file_language(self->data->data, self->data->len, profile.format);
     GST_OBJECT_LOCK(self);
     const guint32 start_ms = clock_time_to_ms(self->segment.start);
     GST_OBJECT_UNLOCK(self);
@@ -222,6 +261,17 @@ static gboolean open_collected(TextsubsParse *self)
 }
 
 static void src_loop(gpointer user_data);
+
+/* Opens what was collected once and starts sending; FALSE on an error. */
+static gboolean finish_collecting(TextsubsParse *self)
+{
+    if (self->collected)
+        return TRUE;
+    self->collected = TRUE;
+    if (!open_collected(self))
+        return FALSE;
+    return gst_pad_start_task(self->srcpad, src_loop, self, NULL);
+}
 
 /* Demuxers send SubStation tracks as one event per buffer, with the script
  * header as codec_data in the caps: that is a stream for ssaparse, not a
@@ -259,17 +309,19 @@ static gboolean sink_event(GstPad *pad, GstObject *parent, GstEvent *event)
     }
     case GST_EVENT_SEGMENT:
     case GST_EVENT_TAG:
-        /* The element times its own output. */
+        /* The element times its own output and tags it. */
         gst_event_unref(event);
         return TRUE;
-    case GST_EVENT_EOS:
+    case GST_EVENT_GAP:
+        /* Upstream has nothing more for now: after data, the file is all
+         * there (the stream synchroniser's stand-in for a held EOS). */
         gst_event_unref(event);
-        if (self->collected)
-            return TRUE;
-        self->collected = TRUE;
-        if (!open_collected(self))
-            return FALSE;
-        return gst_pad_start_task(self->srcpad, src_loop, self, NULL);
+        return self->data->len == 0 || finish_collecting(self);
+    case GST_EVENT_STREAM_GROUP_DONE:
+    case GST_EVENT_EOS:
+        /* The element sends its own EOS after the last entry. */
+        gst_event_unref(event);
+        return finish_collecting(self);
     case GST_EVENT_FLUSH_STOP: {
         const gboolean forwarded = gst_pad_event_default(pad, parent, event);
         gst_pad_stop_task(self->srcpad);
@@ -282,6 +334,18 @@ static gboolean sink_event(GstPad *pad, GstObject *parent, GstEvent *event)
 }
 
 /* ---- Sending ------------------------------------------------------------- */
+
+/* The caps, unless they are already set: textoverlay lets go of the text
+ * it holds on every caps event, also on one that changes nothing, and asks
+ * for reconfiguration whenever its video is renegotiated. */
+static gboolean send_caps(TextsubsParse *self, GstCaps *caps)
+{
+    GstCaps *current = gst_pad_get_current_caps(self->srcpad);
+    const gboolean same = current && gst_caps_is_equal(current, caps);
+    if (current)
+        gst_caps_unref(current);
+    return same || gst_pad_set_caps(self->srcpad, caps);
+}
 
 /* Pango markup when downstream takes it, else plain UTF-8. */
 static gboolean negotiate(TextsubsParse *self)
@@ -302,7 +366,7 @@ static gboolean negotiate(TextsubsParse *self)
     else
         ok = FALSE;
     if (ok)
-        ok = gst_pad_set_caps(self->srcpad, self->markup ? markup : utf8);
+        ok = send_caps(self, self->markup ? markup : utf8);
     gst_caps_unref(peer);
     gst_caps_unref(markup);
     gst_caps_unref(utf8);
@@ -314,10 +378,32 @@ static void push_segment(TextsubsParse *self)
 {
     GST_OBJECT_LOCK(self);
     GstEvent *event = gst_event_new_segment(&self->segment);
+    self->covered_until = self->segment.start;
     GST_OBJECT_UNLOCK(self);
     gst_event_set_seqnum(event, self->seqnum);
     gst_pad_push_event(self->srcpad, event);
     self->need_segment = FALSE;
+}
+
+/* The format's name in subtitle-codec as GStreamer's parsers give it, and
+ * the language where the file says it. */
+static void push_tags(TextsubsParse *self)
+{
+    GstTagList *tags =
+        gst_tag_list_new(GST_TAG_SUBTITLE_CODEC, textsubs_gst_format_description(self->opened_format), NULL);
+    if (self->language)
+        gst_tag_list_add(tags, GST_TAG_MERGE_REPLACE, GST_TAG_LANGUAGE_CODE, self->language, NULL);
+    gst_pad_push_event(self->srcpad, gst_event_new_tag(tags));
+    self->need_tags = FALSE;
+}
+
+/* Nothing on screen from where the last entry or gap ended up to time. */
+static void push_gap_until(TextsubsParse *self, GstClockTime time)
+{
+    if (time <= self->covered_until)
+        return;
+    gst_pad_push_event(self->srcpad, gst_event_new_gap(self->covered_until, time - self->covered_until));
+    self->covered_until = time;
 }
 
 static void pause_with_eos(TextsubsParse *self)
@@ -338,8 +424,9 @@ static GstClockTime entry_duration(TextsubsParse *self, const TextsubsGstEntry *
     return duration;
 }
 
-/* Sends one entry clipped to the segment; an entry without text, or outside
- * the segment, as a gap. */
+/* Sends one entry clipped to the segment, after a gap from the end of what
+ * was sent before. An entry without text (or outside the segment) sends
+ * nothing: the gap before the next entry, or EOS, covers it. */
 static GstFlowReturn send_entry(TextsubsParse *self, TextsubsGstEntry *entry)
 {
     const GstClockTime start = (GstClockTime)entry->start_ms * GST_MSECOND;
@@ -353,10 +440,10 @@ static GstFlowReturn send_entry(TextsubsParse *self, TextsubsGstEntry *entry)
     GST_OBJECT_UNLOCK(self);
     if (!inside || !entry->text) {
         g_free(entry->text);
-        if (inside)
-            gst_pad_push_event(self->srcpad, gst_event_new_gap(clipped_start, clipped_stop - clipped_start));
         return GST_FLOW_OK;
     }
+    push_gap_until(self, clipped_start);
+    self->covered_until = MAX(self->covered_until, clipped_stop);
     const gsize length = strlen(entry->text);
     GstBuffer *buffer = gst_buffer_new_wrapped(entry->text, length);
     GST_BUFFER_PTS(buffer) = clipped_start;
@@ -382,6 +469,8 @@ static void src_loop(gpointer user_data)
     }
     if (self->need_segment)
         push_segment(self);
+    if (self->need_tags && self->source)
+        push_tags(self);
     const TextsubsGstTextOptions options = {self->markup, self->single_byte, zntextsubs_get_default_style()};
     TextsubsGstEntry entry = {0, FALSE, 0, NULL};
     if (!self->source || !textsubs_gst_source_next(self->source, &options, &entry) ||
@@ -584,6 +673,7 @@ static void finalize(GObject *object)
 {
     TextsubsParse *self = TEXTSUBS_PARSE(object);
     textsubs_gst_source_free(self->source);
+    g_free(self->language);
     g_byte_array_unref(self->data);
     G_OBJECT_CLASS(textsubs_parse_parent_class)->finalize(object);
 }
@@ -598,8 +688,8 @@ static void install_properties(GObjectClass *object_class)
     g_object_class_install_property(
         object_class, PROP_VIDEO_FPS,
         gst_param_spec_fraction("video-fps", "Video frame rate",
-                                "MicroDVD frame rate; 0/1: the file's rate line, else a framerate in the caps, "
-                                "else 25/1",
+                                "MicroDVD frame rate of a file without a rate line ({1}{1}23.976); 0/1: a "
+                                "framerate in the caps, else 25/1",
                                 0, 1, G_MAXINT, 1, 0, 1, flags));
     g_object_class_install_property(
         object_class, PROP_ENCODING,
@@ -657,6 +747,8 @@ static void textsubs_parse_init(TextsubsParse *self)
     self->max_size = DEFAULT_MAX_SIZE;
     self->last_duration = DEFAULT_LAST_DURATION;
     self->data = g_byte_array_new();
+    self->upstream_size = -1;
+    self->need_tags = TRUE;
     gst_segment_init(&self->segment, GST_FORMAT_TIME);
     self->need_segment = TRUE;
 }

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""Running gst-launch-1.0 and gst-typefind-1.0 on subtitle files, for the
-pipeline tests and the comparison with subparse."""
+"""Running gst-launch-1.0, gst-typefind-1.0 and the frame grabber on
+subtitle files, for the pipeline tests and the comparisons with subparse."""
 import os
 import re
 import subprocess
@@ -119,3 +119,38 @@ def buffer_times(*pipeline, env):
     output = launch_until_error("-v", *pipeline, "!", "fakesink", "silent=false", env=env)
     times = [(nanoseconds(pts), nanoseconds(duration)) for pts, duration in BUFFER_TIMES.findall(output)]
     return times, output
+
+
+# The videos subtitles are drawn on: black, so that every lit pixel is text.
+VIDEO_SIZE = "width=320,height=240"
+VIDEO_RATE = 25
+# Our text at 320x240 lights well over this many pixels; between entries none.
+MIN_TEXT_PIXELS = 30
+GRAB_TIMEOUT_SECONDS = 600
+
+
+def make_black_video(path, seconds, env, rate=VIDEO_RATE):
+    """A black Theora video in Ogg of the given length and frame rate; the
+    tool's output when it fails, else None."""
+    output, status = launch("videotestsrc", "pattern=black", f"num-buffers={seconds * rate}", "!",
+                            f"video/x-raw,{VIDEO_SIZE},framerate={rate}/1", "!", "theoraenc", "speed-level=2", "!",
+                            "oggmux", "!", "filesink", f"location={path}", env=env, timeout=GRAB_TIMEOUT_SECONDS)
+    return None if status == 0 else output
+
+
+def grab_frames(video, subtitles, times_ms, env, play=False, png_dir=None):
+    """The frame grabber (TEXTSUBS_GST_GRAB) on playbin: the subtitle parsers
+    it plugged, the lit pixels at each time in ms, and the error output (None
+    when it succeeded)."""
+    command = [os.environ["TEXTSUBS_GST_GRAB"]] + (["--play"] if play else [])
+    if png_dir:
+        command += ["--png", png_dir]
+    output, status = run_tool(command + [video, subtitles] + [str(t) for t in times_ms], env, GRAB_TIMEOUT_SECONDS)
+    plugged, pixels = [], {}
+    for line in output.splitlines():
+        words = line.split()
+        if len(words) == 2 and words[0] == "plugged":
+            plugged.append(words[1])
+        elif len(words) == 2 and words[0].isdigit() and words[1].isdigit():
+            pixels[int(words[0])] = int(words[1])
+    return plugged, pixels, None if status == 0 else output

@@ -2,17 +2,19 @@
 # SPDX-License-Identifier: MIT
 """textsubsparse in gst-launch-1.0 pipelines, with the plugin from the build tree.
 
-  pipeline_tests.py PLUGIN_DIR SAMPLES_DIR CORPUS_DIR WORK_DIR files|render|playbin
+  pipeline_tests.py PLUGIN_DIR SAMPLES_DIR CORPUS_DIR WORK_DIR files|render|playbin|typefind
 
 TEXTSUBS_CORPUS, when set, names the corpus folder instead of CORPUS_DIR.
 """
 import os
 import re
+import shutil
 import struct
 import sys
 import zlib
 
-from gst_tools import launch, launch_until_error, subtitle_files, textsubsparse_pipeline, tool_environment
+from gst_tools import (MIN_TEXT_PIXELS, grab_frames, launch, launch_until_error, make_black_video, subtitle_files,
+                       textsubsparse_pipeline, tool_environment, typefind_caps)
 
 # Corpus files the library reads no entry from (tests/test_corpus.cpp says by
 # which rule): the element must fail with its explanation.
@@ -23,8 +25,6 @@ UNREADABLE = {
 }
 UNREADABLE_ERROR = re.compile(r"ERROR: from element [^\n]*textsubsparse0: Cannot read the subtitles as \w+: \S")
 PROBLEM = re.compile(r"ERROR|CRITICAL")
-# "Hello, world!" drawn at 320x240 lights well over this many pixels.
-MIN_TEXT_PIXELS = 30
 
 failures = []
 
@@ -115,31 +115,103 @@ def check_render(samples_dir, work_dir, env):
         fail(f"text pixels: {with_text} at 1.5 s (want {MIN_TEXT_PIXELS} or more), {between} at 3.75 s (want 0)")
 
 
+# Per sample: times in the middle of entries (text on screen) and between
+# them or before the first (none), in ms.
+PLAYBIN_CASES = [
+    ("sample.srt", [2250, 5000, 8125], [500, 3750, 6625, 9500]),
+    ("sample.ass", [2500, 10000, 17750], [500, 7500, 16250]),
+    ("karaoke.ass", [3000, 8000, 12500], [500, 5500, 10500]),
+    ("sample.smi", [2000, 6000], [500, 3500]),  # the &nbsp; entry at 3 s clears the screen
+    ("sample.sub", [2000, 5000, 8000], [500, 3500, 6500]),  # frames at the video's rate, 25/1
+]
+PLAYBIN_VIDEO_SECONDS = 20
+
+
+def check_frames(name, mode, pixels, with_text, without_text):
+    for time in with_text:
+        if pixels.get(time, 0) < MIN_TEXT_PIXELS:
+            fail(f"{name}, {mode}: {pixels.get(time)} text pixels at {time} ms, want {MIN_TEXT_PIXELS} or more")
+    for time in without_text:
+        if pixels.get(time) != 0:
+            fail(f"{name}, {mode}: {pixels.get(time)} text pixels at {time} ms, want none")
+
+
 def check_playbin(samples_dir, work_dir, env):
-    """playbin with suburi plugs textsubsparse (for SubStation files too,
-    which the engine has no parser for), or the engine's own parser when the
-    user ranks ours down with GST_PLUGIN_FEATURE_RANK."""
-    clip = os.path.join(work_dir, "clip.mkv")
-    output, status = launch("videotestsrc", "num-buffers=20", "!",
-                            "video/x-raw,format=I420,width=160,height=120,framerate=10/1", "!", "matroskamux", "!",
-                            "filesink", f"location={clip}", env=env)
-    if status != 0:
-        fail(f"making the clip: {output}")
+    """playbin with suburi, as a player plays a film with a subtitle file:
+    the frames show each entry's text in its middle and none between
+    entries, when played through and after a seek to each time (the seek
+    shows the same frame as playing); textsubsparse is plugged at its rank,
+    for SubStation files too, and subparse when the user ranks ours down."""
+    video = os.path.join(work_dir, "black.ogv")
+    problem = make_black_video(video, PLAYBIN_VIDEO_SECONDS, env)
+    if problem:
+        fail(f"making the video: {problem}")
         return
-    cases = [
-        ("sample.srt", "", "TextsubsParse", "GstSubParse"),
-        ("sample.ass", "", "TextsubsParse", "GstSsaParse"),
-        ("sample.smi", "", "TextsubsParse", "GstSubParse"),
-        ("sample.srt", "textsubsparse:NONE", "GstSubParse", "TextsubsParse"),
-    ]
-    for name, ranks, plugged, not_plugged in cases:
+    for name, with_text, without_text in PLAYBIN_CASES:
         subtitles = os.path.join(samples_dir, name)
-        output, status = launch("-v", "playbin", f"uri=file://{clip}", f"suburi=file://{subtitles}",
-                                "video-sink=fakesink sync=false", "audio-sink=fakesink",
-                                env=dict(env, GST_PLUGIN_FEATURE_RANK=ranks))
-        print(f"{name}, ranks '{ranks}': status {status}, {plugged} {'found' if plugged in output else 'missing'}")
-        if status != 0 or plugged not in output or not_plugged in output:
-            fail(f"playbin on {name} with ranks '{ranks}' should plug {plugged}:\n{output}")
+        times = sorted(with_text + without_text)
+        plugged, played, problem = grab_frames(video, subtitles, times, env, play=True)
+        _, sought, seek_problem = grab_frames(video, subtitles, times, env)
+        if sought != played:
+            # textoverlay seeks its video before its text: under load a frame
+            # can still pass before the text is flushed, with any parser.
+            print(f"{name}: after seeks {sought}, once more")
+            _, sought, seek_problem = grab_frames(video, subtitles, times, env)
+        print(f"{name}: plugged {plugged}, played {played}, after seeks {sought}")
+        if problem or seek_problem or plugged != ["textsubsparse"]:
+            fail(f"{name}: plugged {plugged}\n{problem or seek_problem or ''}")
+            continue
+        check_frames(name, "played", played, with_text, without_text)
+        check_frames(name, "after a seek", sought, with_text, without_text)
+        if played != sought:
+            fail(f"{name}: frames after seeks differ from the frames played")
+    ranked_down = dict(env, GST_PLUGIN_FEATURE_RANK="textsubsparse:NONE")
+    name, with_text, without_text = PLAYBIN_CASES[0]
+    plugged, played, problem = grab_frames(video, os.path.join(samples_dir, name), sorted(with_text + without_text),
+                                           ranked_down, play=True)
+    print(f"{name}, textsubsparse ranked down: plugged {plugged}, played {played}")
+    if problem or plugged != ["subparse"]:
+        fail(f"{name} with textsubsparse ranked down: plugged {plugged}\n{problem or ''}")
+    else:
+        check_frames(name + " (subparse)", "played", played, with_text, without_text)
+
+
+# Files GStreamer's own type finders do not recognise (or take for another
+# format), and what ours finds.
+OURS_TO_FIND = [
+    ("samples", "sample.sub", "application/x-subtitle"),
+    ("corpus", "ssa/subtitlesparser-divxland.ssa", "application/x-ssa"),
+    ("corpus", "ssa/subtitlesparser-hp2-8bit.ssa", "application/x-ssa"),
+    ("corpus", "srt/pysrt-no-indexes-bom.srt", "application/x-subtitle"),
+]
+# Files of other kinds, each also under an extension of ours, where our type
+# finder runs before subparse's.
+OTHER_TYPES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "other_types")
+OUR_EXTENSION = ".sub"
+
+
+def check_typefind(samples_dir, corpus_dir, work_dir, env):
+    """Our type finder finds the subtitle files GStreamer's do not, and finds
+    the same as GStreamer's alone for files of other kinds."""
+    folders = {"samples": samples_dir, "corpus": corpus_dir}
+    for folder, name, expected in OURS_TO_FIND:
+        path = os.path.join(folders[folder], name)
+        if not os.path.exists(path):
+            print(f"{name}: not here, skipped")
+            continue
+        found = typefind_caps(path, env)
+        print(f"{name}: {found}")
+        if found != expected:
+            fail(f"{name}: type finding gives {found}, want {expected}")
+    without_ours = dict(env, GST_PLUGIN_PATH="", GST_REGISTRY=os.path.join(work_dir, "registry-without.bin"))
+    for name in sorted(os.listdir(OTHER_TYPES)):
+        renamed = os.path.join(work_dir, name + OUR_EXTENSION)
+        shutil.copyfile(os.path.join(OTHER_TYPES, name), renamed)
+        for path in (os.path.join(OTHER_TYPES, name), renamed):
+            found, alone = typefind_caps(path, env), typefind_caps(path, without_ours)
+            print(f"{os.path.basename(path)}: {found} (GStreamer's alone: {alone})")
+            if found != alone or alone is None:
+                fail(f"{os.path.basename(path)}: type finding gives {found}, GStreamer's alone {alone}")
 
 
 def main():
@@ -155,6 +227,8 @@ def main():
         check_render(samples_dir, work_dir, env)
     elif mode == "playbin":
         check_playbin(samples_dir, work_dir, env)
+    elif mode == "typefind":
+        check_typefind(samples_dir, corpus_dir, work_dir, env)
     else:
         sys.exit(f"unknown mode {mode}")
     sys.exit(1 if failures else 0)

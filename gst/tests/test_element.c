@@ -1,8 +1,10 @@
 /* SPDX-License-Identifier: MIT */
 /* textsubsparse between appsrc and appsink: times, text, negotiation,
- * seeking, the size limit, unreadable files and hostile bytes. */
+ * seeking, the size limit, unreadable files and hostile bytes; in a harness:
+ * when it opens the file and the events it sends. */
 #include <gst/app/gstappsrc.h>
 #include <gst/check/gstcheck.h>
+#include <gst/check/gstharness.h>
 #include <string.h>
 
 #include "diagnose_bridge.h"
@@ -89,8 +91,8 @@ GST_START_TEST(test_format_choice)
 }
 GST_END_TEST;
 
-/* The MicroDVD frame rate: property, the file's rate line (which is no
- * subtitle), a framerate in the caps, else 25/1. */
+/* The MicroDVD frame rate: the file's rate line (which is no subtitle),
+ * the property, a framerate in the caps, else 25/1. */
 GST_START_TEST(test_microdvd_rate)
 {
     static const struct {
@@ -103,7 +105,7 @@ GST_START_TEST(test_microdvd_rate)
         {"{25}{75}x\n", SUBRIP_CAPS, "video-fps=50/1", "500+1000"},
         {"{1}{1}50\n{25}{75}x\n", SUBRIP_CAPS, NULL, "500+1000"},
         {"\xEF\xBB\xBF{1}{1}23.976\n{24}{48}x\n", SUBRIP_CAPS, NULL, "1001+1001"},
-        {"{1}{1}50\n{25}{75}x\n", SUBRIP_CAPS, "video-fps=25/1", "1000+2000"},
+        {"{1}{1}50\n{25}{75}x\n", SUBRIP_CAPS, "video-fps=25/1", "500+1000"},
         {"{25}{75}x\n", SUBRIP_CAPS ", framerate=(fraction)50/1", NULL, "500+1000"},
     };
     for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
@@ -371,6 +373,147 @@ GST_START_TEST(test_demuxed_substation)
 }
 GST_END_TEST;
 
+/* ---- Events, in a harness ------------------------------------------------ */
+
+/* What upstream does after the file's bytes: the element must open the file
+ * on each, without waiting for an EOS. */
+typedef enum { AFTER_DATA_GAP, AFTER_DATA_SIZE_KNOWN, AFTER_DATA_GROUP_DONE, AFTER_DATA_EOS } AfterData;
+
+static gint64 upstream_size;
+
+/* Upstream answers the duration query in bytes with the file's size. */
+static gboolean answer_size(GstPad *pad, GstObject *parent, GstQuery *query)
+{
+    GstFormat format;
+    if (GST_QUERY_TYPE(query) == GST_QUERY_DURATION) {
+        gst_query_parse_duration(query, &format, NULL);
+        if (format == GST_FORMAT_BYTES) {
+            gst_query_set_duration(query, GST_FORMAT_BYTES, upstream_size);
+            return TRUE;
+        }
+    }
+    return gst_pad_query_default(pad, parent, query);
+}
+
+typedef struct {
+    GString *buffers; /* "START+DURATION" in ms */
+    GString *gaps;    /* the same for each gap; "none" for a duration without end */
+    gchar *codec;
+    gchar *language;
+} HarnessOutput;
+
+static void append_time(GString *list, GstClockTime start, GstClockTime duration)
+{
+    g_string_append_printf(list, "%s%" G_GUINT64_FORMAT "+", list->len ? " " : "", start / GST_MSECOND);
+    if (GST_CLOCK_TIME_IS_VALID(duration))
+        g_string_append_printf(list, "%" G_GUINT64_FORMAT, duration / GST_MSECOND);
+    else
+        g_string_append(list, "none");
+}
+
+/* Everything the element sends up to its EOS. */
+static void pull_output(GstHarness *h, HarnessOutput *out)
+{
+    GstEvent *event;
+    while ((event = gst_harness_pull_event(h)) != NULL && GST_EVENT_TYPE(event) != GST_EVENT_EOS) {
+        GstClockTime start, duration;
+        GstTagList *tags;
+        if (GST_EVENT_TYPE(event) == GST_EVENT_GAP) {
+            gst_event_parse_gap(event, &start, &duration);
+            append_time(out->gaps, start, duration);
+        } else if (GST_EVENT_TYPE(event) == GST_EVENT_TAG) {
+            gst_event_parse_tag(event, &tags);
+            gst_tag_list_get_string(tags, GST_TAG_SUBTITLE_CODEC, &out->codec);
+            gst_tag_list_get_string(tags, GST_TAG_LANGUAGE_CODE, &out->language);
+        }
+        gst_event_unref(event);
+    }
+    fail_unless(event != NULL, "no EOS from the element");
+    gst_event_unref(event);
+    GstBuffer *buffer;
+    while ((buffer = gst_harness_try_pull(h)) != NULL) {
+        append_time(out->buffers, GST_BUFFER_PTS(buffer), GST_BUFFER_DURATION(buffer));
+        gst_buffer_unref(buffer);
+    }
+}
+
+static HarnessOutput run_harness(const char *file, const char *caps, AfterData after)
+{
+    gchar *path = sample_path(file);
+    gchar *data = NULL;
+    gsize size = 0;
+    fail_unless(g_file_get_contents(path, &data, &size, NULL));
+    GstHarness *h = gst_harness_new("textsubsparse");
+    gst_pad_set_query_function(h->srcpad, answer_size);
+    upstream_size = after == AFTER_DATA_SIZE_KNOWN ? (gint64)size : -1;
+    gst_harness_set_src_caps_str(h, caps);
+    GstSegment bytes;
+    gst_segment_init(&bytes, GST_FORMAT_BYTES);
+    gst_harness_push_event(h, gst_event_new_segment(&bytes));
+    gst_harness_push_event(h, gst_event_new_gap(0, GST_CLOCK_TIME_NONE)); /* before data: nothing to open */
+    fail_unless_equals_int(gst_harness_push(h, gst_buffer_new_wrapped(data, size)), GST_FLOW_OK);
+    if (after == AFTER_DATA_GAP)
+        gst_harness_push_event(h, gst_event_new_gap(0, GST_CLOCK_TIME_NONE));
+    else if (after == AFTER_DATA_GROUP_DONE)
+        gst_harness_push_event(h, gst_event_new_stream_group_done(1));
+    else if (after == AFTER_DATA_EOS)
+        gst_harness_push_event(h, gst_event_new_eos());
+    HarnessOutput out = {g_string_new(NULL), g_string_new(NULL), NULL, NULL};
+    pull_output(h, &out);
+    gst_harness_teardown(h);
+    g_free(path);
+    return out;
+}
+
+static void free_output(HarnessOutput *out)
+{
+    g_string_free(out->buffers, TRUE);
+    g_string_free(out->gaps, TRUE);
+    g_free(out->codec);
+    g_free(out->language);
+}
+
+/* The file opens on whatever tells that its bytes are all there; the
+ * element's own gaps cover the time without text, upstream's stop here. */
+GST_START_TEST(test_open_without_eos)
+{
+    static const AfterData afters[] = {AFTER_DATA_GAP, AFTER_DATA_SIZE_KNOWN, AFTER_DATA_GROUP_DONE, AFTER_DATA_EOS};
+    for (guint i = 0; i < G_N_ELEMENTS(afters); i++) {
+        HarnessOutput out = run_harness("sample.srt", SUBRIP_CAPS, afters[i]);
+        fail_unless_equals_string(out.buffers->str, "1000+2500 4000+2000 7250+1750");
+        fail_unless_equals_string(out.gaps->str, "0+1000 3500+500 6000+1250");
+        free_output(&out);
+    }
+}
+GST_END_TEST;
+
+/* subtitle-codec as GStreamer's parsers name the format; the language when
+ * the file declares one. An entry without text (SAMI's clear) is a gap. */
+GST_START_TEST(test_tags_and_gaps)
+{
+    static const struct {
+        const char *file;
+        const char *caps;
+        const char *codec;
+        const char *language;
+        const char *gaps;
+    } cases[] = {
+        {"sample.srt", SUBRIP_CAPS, "SubRip", NULL, "0+1000 3500+500 6000+1250"},
+        {"sample.sub", SUBRIP_CAPS, "MicroDVD", NULL, "0+1000 3000+1000 6000+1000"},
+        {"sample.smi", "application/x-subtitle-sami", "SAMI", "en", "0+1000 3000+1000"},
+        {"sample.ssa", "application/x-ssa", "SubStation Alpha", NULL, "0+1000 3000+500 6000+500"},
+        {"karaoke.ass", "application/x-ass", "Advanced SubStation Alpha", NULL, "0+1000 5000+1000 10000+1000"},
+    };
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        HarnessOutput out = run_harness(cases[i].file, cases[i].caps, AFTER_DATA_EOS);
+        fail_unless_equals_string(out.codec, cases[i].codec);
+        fail_unless_equals_string(out.language, cases[i].language);
+        fail_unless_equals_string(out.gaps->str, cases[i].gaps);
+        free_output(&out);
+    }
+}
+GST_END_TEST;
+
 static Suite *textsubsparse_suite(void)
 {
     element_run_register();
@@ -389,6 +532,8 @@ static Suite *textsubsparse_suite(void)
     tcase_add_test(tc, test_encoding);
     tcase_add_test(tc, test_fuzz_seeds);
     tcase_add_test(tc, test_demuxed_substation);
+    tcase_add_test(tc, test_open_without_eos);
+    tcase_add_test(tc, test_tags_and_gaps);
     return suite;
 }
 

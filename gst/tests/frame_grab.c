@@ -1,0 +1,282 @@
+/* SPDX-License-Identifier: MIT */
+/*
+ * Frames from playbin with an external subtitle file, as a player shows
+ * them, and how much text is drawn on each.
+ *
+ *   textsubs_gst_grab [--play] [--png DIR] VIDEO SUBTITLES TIME_MS...
+ *
+ * The video should be black (videotestsrc pattern=black): every pixel the
+ * overlay lights counts as text. By default each time is reached with a
+ * flushing, accurate seek in PAUSED to the frame before it, and the frame is
+ * the next one played; --play plays the file through once instead and
+ * takes, for each time, the frame shown then. Prints "plugged FACTORY" for each subtitle parser
+ * playbin plugged, then "TIME_MS PIXELS" per time; --png also saves each
+ * frame as DIR/TIME_MS.png. Exit status 1 when the pipeline fails.
+ */
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#define WAIT_LIMIT (30 * GST_SECOND)
+/* A pixel with a channel above this is lit by the overlay, not the video. */
+#define LIT_CHANNEL 96
+#define FRAME_CAPS "video/x-raw, format=(string)RGB"
+
+typedef struct {
+    gboolean play;
+    const char *png_dir;
+    gchar *video_uri;
+    gchar *subtitle_uri;
+    gint64 *times_ms;
+    int time_count;
+} GrabOptions;
+
+static gchar *uri_of(const char *path)
+{
+    GError *error = NULL;
+    gchar *absolute = g_canonicalize_filename(path, NULL);
+    gchar *uri = g_filename_to_uri(absolute, NULL, &error);
+    g_free(absolute);
+    if (!uri) {
+        fprintf(stderr, "%s: %s\n", path, error->message);
+        exit(1);
+    }
+    return uri;
+}
+
+static void parse_arguments(int argc, char **argv, GrabOptions *options)
+{
+    int i = 1;
+    for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; i++) {
+        if (strcmp(argv[i], "--play") == 0)
+            options->play = TRUE;
+        else if (strcmp(argv[i], "--png") == 0 && i + 1 < argc)
+            options->png_dir = argv[++i];
+        else
+            break;
+    }
+    if (argc - i < 3) {
+        fprintf(stderr, "usage: %s [--play] [--png DIR] VIDEO SUBTITLES TIME_MS...\n", argv[0]);
+        exit(2);
+    }
+    options->video_uri = uri_of(argv[i]);
+    options->subtitle_uri = uri_of(argv[i + 1]);
+    options->time_count = argc - i - 2;
+    options->times_ms = g_new(gint64, options->time_count);
+    for (int t = 0; t < options->time_count; t++)
+        options->times_ms[t] = g_ascii_strtoll(argv[i + 2 + t], NULL, 10);
+}
+
+/* Subtitle parsers as playbin plugs them, anywhere in its bins. */
+static void on_element_added(GstBin *bin, GstBin *sub_bin, GstElement *element, gpointer user_data)
+{
+    (void)bin, (void)sub_bin, (void)user_data;
+    GstElementFactory *factory = gst_element_get_factory(element);
+    const char *klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : NULL;
+    if (klass && strstr(klass, "Parser/Subtitle"))
+        printf("plugged %s\n", GST_OBJECT_NAME(factory));
+}
+
+static GstElement *make_playbin(const GrabOptions *options, GstElement **sink_out)
+{
+    GstElement *playbin = gst_element_factory_make("playbin", NULL);
+    GstElement *sink = gst_element_factory_make("appsink", NULL);
+    GstElement *audio = gst_element_factory_make("fakesink", NULL);
+    if (!playbin || !sink || !audio) {
+        fprintf(stderr, "playbin, appsink or fakesink missing\n");
+        exit(1);
+    }
+    GstCaps *caps = gst_caps_from_string(FRAME_CAPS);
+    g_object_set(sink, "caps", caps, "sync", FALSE, "max-buffers", 1u, NULL);
+    gst_caps_unref(caps);
+    g_object_set(playbin, "uri", options->video_uri, "suburi", options->subtitle_uri, "video-sink", sink,
+                 "audio-sink", audio, NULL);
+    g_signal_connect(playbin, "deep-element-added", G_CALLBACK(on_element_added), NULL);
+    *sink_out = sink;
+    return playbin;
+}
+
+static void print_error(GstMessage *message)
+{
+    GError *error = NULL;
+    gst_message_parse_error(message, &error, NULL);
+    fprintf(stderr, "error from %s: %s\n", GST_OBJECT_NAME(GST_MESSAGE_SRC(message)), error->message);
+    g_error_free(error);
+}
+
+/* Waits for one of types; FALSE (with the error printed) on an error or
+ * when none comes in time. */
+static gboolean wait_for(GstElement *playbin, GstMessageType types)
+{
+    GstBus *bus = gst_element_get_bus(playbin);
+    GstMessage *message = gst_bus_timed_pop_filtered(bus, WAIT_LIMIT, types | GST_MESSAGE_ERROR);
+    gst_object_unref(bus);
+    if (!message) {
+        fprintf(stderr, "no answer from the pipeline in time\n");
+        return FALSE;
+    }
+    const gboolean ok = GST_MESSAGE_TYPE(message) != GST_MESSAGE_ERROR;
+    if (!ok)
+        print_error(message);
+    gst_message_unref(message);
+    return ok;
+}
+
+static guint lit_pixels(GstSample *sample)
+{
+    GstVideoInfo info;
+    GstVideoFrame frame;
+    if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) ||
+        !gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ))
+        return 0;
+    guint lit = 0;
+    const guint8 *pixels = GST_VIDEO_FRAME_PLANE_DATA(&frame, 0);
+    const gint stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+    for (gint y = 0; y < GST_VIDEO_INFO_HEIGHT(&info); y++) {
+        const guint8 *row = pixels + (gsize)y * (gsize)stride;
+        for (gint x = 0; x < GST_VIDEO_INFO_WIDTH(&info); x++) {
+            const guint8 *rgb = row + 3 * x;
+            lit += rgb[0] > LIT_CHANNEL || rgb[1] > LIT_CHANNEL || rgb[2] > LIT_CHANNEL;
+        }
+    }
+    gst_video_frame_unmap(&frame);
+    return lit;
+}
+
+static void save_png(const GrabOptions *options, GstSample *sample, gint64 time_ms)
+{
+    GstCaps *png_caps = gst_caps_from_string("image/png");
+    GError *error = NULL;
+    GstSample *png = gst_video_convert_sample(sample, png_caps, WAIT_LIMIT, &error);
+    gst_caps_unref(png_caps);
+    if (!png) {
+        fprintf(stderr, "png: %s\n", error->message);
+        g_error_free(error);
+        return;
+    }
+    GstMapInfo map;
+    GstBuffer *buffer = gst_sample_get_buffer(png);
+    gchar *name = g_strdup_printf("%" G_GINT64_FORMAT ".png", time_ms);
+    gchar *path = g_build_filename(options->png_dir, name, NULL);
+    if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        if (!g_file_set_contents(path, (const gchar *)map.data, (gssize)map.size, NULL))
+            fprintf(stderr, "cannot write %s\n", path);
+        gst_buffer_unmap(buffer, &map);
+    }
+    g_free(path);
+    g_free(name);
+    gst_sample_unref(png);
+}
+
+static void report(const GrabOptions *options, GstSample *sample, gint64 time_ms)
+{
+    printf("%" G_GINT64_FORMAT " %u\n", time_ms, sample ? lit_pixels(sample) : 0u);
+    if (sample && options->png_dir)
+        save_png(options, sample, time_ms);
+}
+
+/* The first frame that covers time, pulled while playing. */
+static GstSample *pull_frame_at(GstElement *sink, GstClockTime time)
+{
+    GstSample *sample;
+    while ((sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), WAIT_LIMIT)) != NULL) {
+        GstBuffer *buffer = gst_sample_get_buffer(sample);
+        if (GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer) > time)
+            return sample;
+        gst_sample_unref(sample);
+    }
+    return NULL;
+}
+
+/* Back in PAUSED, with no ASYNC_DONE of that change left to be taken for
+ * the next seek's. */
+static void back_to_paused(GstElement *playbin)
+{
+    gst_element_set_state(playbin, GST_STATE_PAUSED);
+    gst_element_get_state(playbin, NULL, NULL, WAIT_LIMIT);
+    GstBus *bus = gst_element_get_bus(playbin);
+    GstMessage *message;
+    while ((message = gst_bus_pop_filtered(bus, GST_MESSAGE_ASYNC_DONE)) != NULL)
+        gst_message_unref(message);
+    gst_object_unref(bus);
+}
+
+/* For each time, a flushing seek one frame before it and the next frame.
+ * textoverlay sends a seek to the video before the text, so the frame
+ * prerolled by the seek itself can pass before the text is flushed (with
+ * any parser); the frame after it is the first a viewer sees settled. */
+static gboolean grab_by_seeking(const GrabOptions *options, GstElement *playbin, GstElement *sink)
+{
+    gst_element_set_state(playbin, GST_STATE_PAUSED);
+    if (!wait_for(playbin, GST_MESSAGE_ASYNC_DONE))
+        return FALSE;
+    GstSample *first = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink), WAIT_LIMIT);
+    const GstClockTime frame = first ? GST_BUFFER_DURATION(gst_sample_get_buffer(first)) : 0;
+    if (first)
+        gst_sample_unref(first);
+    for (int t = 0; t < options->time_count; t++) {
+        const GstClockTime time = (GstClockTime)options->times_ms[t] * GST_MSECOND;
+        const GstClockTime target = GST_CLOCK_TIME_IS_VALID(frame) && time > frame ? time - frame : 0;
+        if (!gst_element_seek_simple(playbin, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE,
+                                     (gint64)target)) {
+            fprintf(stderr, "seek to %" G_GUINT64_FORMAT " ms refused\n", target / GST_MSECOND);
+            return FALSE;
+        }
+        if (!wait_for(playbin, GST_MESSAGE_ASYNC_DONE))
+            return FALSE;
+        gst_element_set_state(playbin, GST_STATE_PLAYING);
+        GstSample *sample = pull_frame_at(sink, time);
+        report(options, sample, options->times_ms[t]);
+        if (sample)
+            gst_sample_unref(sample);
+        back_to_paused(playbin);
+    }
+    return TRUE;
+}
+
+/* Plays through once; the times must be in increasing order. */
+static gboolean grab_by_playing(const GrabOptions *options, GstElement *playbin, GstElement *sink)
+{
+    gst_element_set_state(playbin, GST_STATE_PLAYING);
+    int t = 0;
+    GstSample *sample;
+    while (t < options->time_count && (sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), WAIT_LIMIT))) {
+        GstBuffer *buffer = gst_sample_get_buffer(sample);
+        const GstClockTime end = GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer);
+        for (; t < options->time_count && (GstClockTime)(options->times_ms[t] * GST_MSECOND) < end; t++)
+            report(options, sample, options->times_ms[t]);
+        gst_sample_unref(sample);
+    }
+    for (; t < options->time_count; t++)
+        report(options, NULL, options->times_ms[t]);
+    GstBus *bus = gst_element_get_bus(playbin);
+    GstMessage *error = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+    gst_object_unref(bus);
+    if (!error)
+        return TRUE;
+    print_error(error);
+    gst_message_unref(error);
+    return FALSE;
+}
+
+int main(int argc, char **argv)
+{
+    gst_init(&argc, &argv);
+    GrabOptions options = {FALSE, NULL, NULL, NULL, NULL, 0};
+    parse_arguments(argc, argv, &options);
+    GstElement *sink = NULL;
+    GstElement *playbin = make_playbin(&options, &sink);
+    const gboolean ok = options.play ? grab_by_playing(&options, playbin, sink)
+                                     : grab_by_seeking(&options, playbin, sink);
+    gst_element_set_state(playbin, GST_STATE_NULL);
+    gst_object_unref(playbin);
+    g_free(options.times_ms);
+    g_free(options.video_uri);
+    g_free(options.subtitle_uri);
+    fflush(stdout);
+    gst_deinit();
+    return ok ? 0 : 1;
+}

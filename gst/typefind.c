@@ -1,0 +1,89 @@
+/* SPDX-License-Identifier: MIT */
+/*
+ * Ranks and probabilities decide who wins. GStreamer's subtitle type finder
+ * (subparse's) has rank marginal and suggests with the maximum probability,
+ * which ends the search; ours runs just before it (marginal + 1), after
+ * every finder of higher rank, which a maximum of theirs ends before ours
+ * runs. Ours suggests the maximum only when the file's first non-blank line
+ * alone tells the format (a SubRip timing line, "[Script Info]", "<SAMI>",
+ * "{1}{25}"): such a file is none of the other text formats, so it is not
+ * left to a finder that would guess otherwise (subparse takes a SubRip file
+ * without indexes for TMPlayer). When only a later line tells (a SubRip
+ * timing line after an index, as in WebVTT after its header too), it
+ * suggests the minimum, which any later finder's suggestion replaces: ours
+ * decides then only where GStreamer's own find nothing.
+ */
+#include "typefind.h"
+
+#include <string.h>
+
+#include "diagnose_bridge.h"
+#include "formats.h"
+
+#define TYPEFIND_RANK (GST_RANK_MARGINAL + 1)
+/* Detection needs a telling line, which comes early in any subtitle file. */
+#define PEEK_SIZE 4096u
+#define MIN_PEEK_SIZE 16u
+#define UTF8_BOM "\xEF\xBB\xBF"
+#define UTF8_BOM_SIZE 3u
+#define EXTENSIONS "srt,sub,ssa,ass,smi,sami"
+
+/* The end of the first line with anything but blanks on it, after a byte
+ * order mark; size when it runs to the end of the data. */
+static gsize first_line_end(const guint8 *data, gsize size)
+{
+    gsize i = size >= UTF8_BOM_SIZE && memcmp(data, UTF8_BOM, UTF8_BOM_SIZE) == 0 ? UTF8_BOM_SIZE : 0;
+    while (i < size && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        i++;
+    while (i < size && data[i] != '\r' && data[i] != '\n')
+        i++;
+    return i;
+}
+
+/* The format of the peeked bytes (TEXTSUBS_FORMAT_*, 0 for none), and
+ * whether the first line alone tells it. */
+static guint32 detect_peeked(const guint8 *data, gsize size, gboolean *first_line_tells)
+{
+    const guint32 format = textsubs_gst_detect_format(data, size);
+    *first_line_tells = format != 0 && textsubs_gst_detect_format(data, first_line_end(data, size)) == format;
+    return format;
+}
+
+/* As much of the start as there is, up to PEEK_SIZE bytes. */
+static const guint8 *peek_start(GstTypeFind *find, gsize *size)
+{
+    const guint64 length = gst_type_find_get_length(find);
+    gsize want = length > 0 && length < PEEK_SIZE ? (gsize)length : PEEK_SIZE;
+    for (; want >= MIN_PEEK_SIZE; want /= 2) {
+        const guint8 *data = gst_type_find_peek(find, 0, (guint)want);
+        if (data) {
+            *size = want;
+            return data;
+        }
+    }
+    return NULL;
+}
+
+static void find_subtitles(GstTypeFind *find, gpointer user_data)
+{
+    (void)user_data;
+    gsize size = 0;
+    const guint8 *data = peek_start(find, &size);
+    if (!data)
+        return;
+    gboolean first_line_tells = FALSE;
+    const guint32 format = detect_peeked(data, size, &first_line_tells);
+    const char *media_type = textsubs_gst_format_media_type(format);
+    if (media_type)
+        gst_type_find_suggest_empty_simple(find, first_line_tells ? GST_TYPE_FIND_MAXIMUM : GST_TYPE_FIND_MINIMUM,
+                                           media_type);
+}
+
+gboolean textsubs_gst_register_typefind(GstPlugin *plugin)
+{
+    GstCaps *caps = gst_caps_from_string(TEXTSUBS_GST_SINK_CAPS);
+    const gboolean registered =
+        gst_type_find_register(plugin, "textsubs_typefind", TYPEFIND_RANK, find_subtitles, EXTENSIONS, caps, NULL, NULL);
+    gst_caps_unref(caps);
+    return registered;
+}
