@@ -310,4 +310,20 @@ TEST_F(CorpusTest, SixColumnScriptsShowTheirText)
     }
 }
 
+// A SAMI file writing its start values in quotes (Start="9209"): the
+// entries start when other readers start them, in file order.
+TEST_F(CorpusTest, QuotedSamiStartsAreRead)
+{
+    const std::vector<RenderedEntry> entries =
+        rendered_entries(corpus_root() / "sami/pycaption-quoted-attrs.smi", TEXTSUBS_FORMAT_SAMI);
+    ASSERT_EQ(entries.size(), 2186u);
+    const uint32_t first_starts[] = {9209, 12312, 14848, 17350, 18752, 20887};
+    for (uint32_t i = 0; i < sizeof first_starts / sizeof first_starts[0]; i++)
+        EXPECT_EQ(entries[i].start_ms, first_starts[i]) << "entry " << i;
+    EXPECT_EQ(entries.back().start_ms, 6534661u);
+    for (size_t i = 1; i < entries.size(); i++)
+        ASSERT_LT(entries[i - 1].start_ms, entries[i].start_ms) << "entry " << i;
+    EXPECT_NE(entries[0].text.find("( clock ticking )"), std::string::npos) << entries[0].text;
+}
+
 } // namespace
