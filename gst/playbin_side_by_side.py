@@ -36,8 +36,6 @@ LONGEST_SHOWN_MS = 10_000
 RULE_DIFFERENCES = {
     "exo-ass-tags-3digit-seconds.srt":
         "SubRip timing lines with three-digit seconds, which the library's fixed layout rejects",
-    "pycaption-quoted-attrs.smi":
-        "quoted SYNC starts (Start=\"9209\") read as 0, a library fault being mended",
 }
 
 

@@ -691,6 +691,11 @@ TEXTSUBS_API ZNstatus zntextsubs_parse_header(textsubs_context *handle, const ch
  *                 font names may point into it: pass a copy of the raw
  *                 entry text, kept unchanged while the runs are in use.
  *                 Rendering the same text again gives other output.
+ *                 A SubStation "Dialogue:" line's text is what follows
+ *                 the comma of its Text column when the script's [Events]
+ *                 "Format:" line names Text last, else what follows the
+ *                 ninth comma; a line without the prefix has eight fields
+ *                 before its text.
  * @param out      Receives the output text, NUL-terminated.
  * @param out_size Size of out in bytes, terminator included. A longer
  *                 output is cut to out_size - 1 bytes, and its last run then

@@ -246,4 +246,84 @@ TEST_F(CorpusTest, EveryFileOpensReadsAndRendersInBothEncodings)
     }
 }
 
+struct RenderedEntry {
+    uint32_t start_ms;
+    std::string text;
+};
+
+// Every entry of a corpus file as a player shows it: its start and its text.
+std::vector<RenderedEntry> rendered_entries(const fs::path &path, uint32_t format)
+{
+    std::vector<RenderedEntry> entries;
+    ZNfile zn_file = nullptr;
+    if (ZNOpenFile(path.c_str(), &zn_file) != ZN_OK) {
+        ADD_FAILURE() << "cannot open " << path;
+        return entries;
+    }
+    textsubs_profile profile = {format, 0, 25, 1};
+    textsubs_context *handle = nullptr;
+    EXPECT_EQ(zntextsubs_open(zn_file, &profile, &handle), ZN_OK) << path;
+    for (uint32_t i = 0; handle && i < handle->index_count; i++) {
+        uint32_t end = 0;
+        if (i > 0) {
+            EXPECT_EQ(zntextsubs_next_entry(handle, &end), ZN_OK);
+        }
+        textsubs_raw_entry raw = {};
+        const ZNstatus status = zntextsubs_get_current_entry(handle, &raw);
+        EXPECT_TRUE(status == ZN_OK || status == ZN_END_OF_DATA) << path << " entry " << i;
+        std::vector<char> text(raw.text, raw.text + std::strlen(raw.text) + 1);
+        std::vector<char> out(OUTPUT_SIZE);
+        textsubs_line line;
+        std::memset(&line, 0, sizeof line);
+        EXPECT_EQ(zntextsubs_process_line(handle, text.data(), out.data(), OUTPUT_SIZE, &line, 0, raw.start_ms,
+                                          raw.end_ms),
+                  ZN_OK);
+        testsupport::free_runs(line);
+        entries.push_back({raw.start_ms, out.data()});
+    }
+    zntextsubs_close(handle);
+    ZNCloseFile(zn_file);
+    return entries;
+}
+
+// Scripts whose [Events] Format line has six columns, Text last: every
+// entry shows its text, commas in it included, as other readers show it.
+TEST_F(CorpusTest, SixColumnScriptsShowTheirText)
+{
+    const struct {
+        const char *file;
+        uint32_t entries;
+        uint32_t entry;
+        const char *text;
+    } cases[] = {
+        {"ass/exo-positioning-move.ass", 6, 2, "Third subtitle, (only last counts)."},
+        {"ass/exo-colon-centiseconds.ass", 3, 2, "This is the third subtitle, with a comma."},
+        {"ass/exo-invalid-timecodes.ass", 8, 7, "This is the last subtitle."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<RenderedEntry> entries = rendered_entries(corpus_root() / c.file, TEXTSUBS_FORMAT_ASS);
+        ASSERT_EQ(entries.size(), c.entries);
+        for (const RenderedEntry &entry : entries)
+            EXPECT_FALSE(entry.text.empty()) << "at " << entry.start_ms << " ms";
+        EXPECT_EQ(entries[c.entry].text, c.text);
+    }
+}
+
+// A SAMI file writing its start values in quotes (Start="9209"): the
+// entries start when other readers start them, in file order.
+TEST_F(CorpusTest, QuotedSamiStartsAreRead)
+{
+    const std::vector<RenderedEntry> entries =
+        rendered_entries(corpus_root() / "sami/pycaption-quoted-attrs.smi", TEXTSUBS_FORMAT_SAMI);
+    ASSERT_EQ(entries.size(), 2186u);
+    const uint32_t first_starts[] = {9209, 12312, 14848, 17350, 18752, 20887};
+    for (uint32_t i = 0; i < sizeof first_starts / sizeof first_starts[0]; i++)
+        EXPECT_EQ(entries[i].start_ms, first_starts[i]) << "entry " << i;
+    EXPECT_EQ(entries.back().start_ms, 6534661u);
+    for (size_t i = 1; i < entries.size(); i++)
+        ASSERT_LT(entries[i - 1].start_ms, entries[i].start_ms) << "entry " << i;
+    EXPECT_NE(entries[0].text.find("( clock ticking )"), std::string::npos) << entries[0].text;
+}
+
 } // namespace

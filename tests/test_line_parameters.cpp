@@ -3,6 +3,7 @@
 // the SAMI line style.
 #include "render/line_parameters.h"
 #include "render/line_render.h"
+#include "ssa/script_block.h"
 #include "support/render_support.h"
 #include "support/test_support.h"
 
@@ -202,7 +203,8 @@ TEST_F(LineParameters, LongLinesReadAsTheirFirst512Characters)
 
 // The renderer looks for the text from where the walk over the fields
 // stopped; whatever the columns and the line, it finds what a search from
-// the line's start finds.
+// the line's start finds. The sets with a Text column are read both as the
+// last column of their Format line and as not the last.
 TEST_F(LineParameters, TextFoundFromTheWalkAsFromTheStart)
 {
     add_style("Main", 1);
@@ -211,6 +213,10 @@ TEST_F(LineParameters, TextFoundFromTheWalkAsFromTheStart)
         {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
         {-1, -1, -1, 8, -1, 9, 10, 40, -1, -1},
         {-1, -1, -1, 7, -1, 3, 1, 0, -1, -1},
+        {-1, 1, 2, 3, 4, -1, -1, -1, -1, 5},
+        {-1, 1, 2, 3, -1, -1, -1, -1, -1, 4},
+        {-1, 1, 2, 8, -1, 9, 10, 40, -1, 3},
+        {-1, 1, 2, 3, -1, -1, -1, -1, -1, 300},
     };
     const std::string long_line = "Dialogue: " + std::string(600, '0') + ",1,2,3,4,5,6,7,8,text";
     const std::string lines[] = {
@@ -227,15 +233,20 @@ TEST_F(LineParameters, TextFoundFromTheWalkAsFromTheStart)
     };
     for (const auto &columns : column_sets) {
         for (const std::string &line : lines) {
-            SCOPED_TRACE(testing::Message() << "columns " << columns[3] << " line " << line.substr(0, 40));
-            std::memcpy(h->event_columns, columns, sizeof columns);
-            std::string text = line;
-            char *end = &text[0] + text.size();
-            textsubs_style style = Default_style;
-            textsubs::field_walk walk = {0, 0, false};
-            textsubs::read_ssa_line_parameters(h.get(), text.c_str(), &style, &walk);
-            EXPECT_EQ(textsubs::skip_event_fields(&text[0], end, walk),
-                      textsubs::skip_event_fields(&text[0], end, {0, 0, false}));
+            for (bool text_last : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "columns " << columns[3] << "/" << columns[9]
+                                                << (text_last ? " last" : "") << " line " << line.substr(0, 40));
+                std::memcpy(h->event_columns, columns, sizeof columns);
+                textsubs::script_block_of(h.get())->prefixed_text_commas =
+                    text_last && columns[9] > 0 ? uint32_t(columns[9]) : textsubs::USUAL_COMMAS_BEFORE_TEXT;
+                std::string text = line;
+                char *end = &text[0] + text.size();
+                textsubs_style style = Default_style;
+                textsubs::field_walk walk = {0, 0, false};
+                textsubs::read_ssa_line_parameters(h.get(), text.c_str(), &style, &walk);
+                EXPECT_EQ(textsubs::skip_event_fields(h.get(), &text[0], end, walk),
+                          textsubs::skip_event_fields(h.get(), &text[0], end, {0, 0, false}));
+            }
         }
     }
 }

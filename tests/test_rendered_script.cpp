@@ -2,6 +2,7 @@
 // Lines of a SubStation script opened from a file: each takes the style its
 // Style field names and the margins it gives, with the script's header.
 #include "support/render_support.h"
+#include "support/script_header.h"
 #include "support/test_support.h"
 
 #include <string>
@@ -9,6 +10,7 @@
 
 using testsupport::LibraryTest;
 using testsupport::OpenedFile;
+using testsupport::ParsedHeader;
 using testsupport::RenderedLine;
 
 namespace {
@@ -88,6 +90,66 @@ TEST_F(RenderedScript, ScriptWithoutPlayResY)
     ASSERT_EQ(r.count(), 1u);
     EXPECT_STREQ(r.run(0).state.font_name, "Serif");
     EXPECT_EQ(r.run(0).state.font_size, 50u);
+}
+
+// The text of a "Dialogue:" line is what follows the comma of the Text
+// column when the [Events] "Format:" line names Text last; otherwise the
+// usual nine fields stand before it. A line without the prefix has eight.
+TEST_F(RenderedScript, TextStartsWhereTheFormatLinePutsIt)
+{
+    const char USUAL_ASS[] = "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text";
+    const char SIX_COLUMNS[] = "Format: Layer, Start, End, Style, Name, Text";
+    const struct {
+        const char *label;
+        const char *format; // the [Events] section's Format line, or none
+        const char *line;
+        const char *output;
+    } cases[] = {
+        {"usual ASS", USUAL_ASS, "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hi, there", "Hi, there"},
+        {"usual SSA", "Format: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text",
+         "Dialogue: Marked=0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hi, there", "Hi, there"},
+        {"six columns", SIX_COLUMNS, "Dialogue: 0,0:00:01.00,0:00:02.00,Default,Olly,{\\i1}First, second",
+         "First, second"},
+        {"six columns, empty text", SIX_COLUMNS, "Dialogue: 0,0:00:01.00,0:00:02.00,Default,Olly,", ""},
+        {"six columns, too few fields", SIX_COLUMNS, "Dialogue: 0,0:00:01.00,0:00:02.00,Default", ""},
+        {"six columns, without the prefix", SIX_COLUMNS, "0,0,Default,,0,0,0,,Hello, you", "Hello, you"},
+        {"Text before Name", "Format: Layer, Start, End, Style, Text, Name", "Dialogue: 0,1,2,Default,a,b,c,d,e,f,g",
+         "f,g"},
+        {"an unknown column after Text", "Format: Layer, Start, End, Style, Text, Extra",
+         "Dialogue: 0,1,2,Default,a,b,c,d,e,f,g", "f,g"},
+        {"Text alone", "Format: Text", "Dialogue: 0,1,2,3,4,5,6,7,8,x", "x"},
+        {"no Format line", nullptr, "Dialogue: 0,1,2,3,4,5,6,7,8,Hi, there", "Hi, there"},
+        {"no Format line, without the prefix", nullptr, "0,1,2,3,4,5,6,7,Hello", "Hello"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ParsedHeader p(std::string("[Script Info]\r\nPlayResY: 360\r\n\r\n[Events]\r\n") +
+                       (c.format ? std::string(c.format) + "\r\n" : std::string()));
+        ASSERT_EQ(p.status(), ZN_OK);
+        RenderedLine r;
+        ASSERT_EQ(r.render(p.handle(), c.line), ZN_OK);
+        EXPECT_EQ(r.output(), c.output);
+        EXPECT_TRUE(r.guard_intact());
+    }
+}
+
+// A later "Format:" line decides again whether Text is last; one that does
+// not name Text leaves that as it was, like the column itself.
+TEST_F(RenderedScript, ALaterFormatLineDecidesAgain)
+{
+    const std::string line = "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hi, there";
+    ParsedHeader p("[Events]\nFormat: Layer, Start, End, Text\n");
+    RenderedLine r;
+    ASSERT_EQ(r.render(p.handle(), line), ZN_OK);
+    EXPECT_EQ(r.output(), "Default,,0,0,0,,Hi, there");
+
+    ASSERT_EQ(p.parse("[Events]\nFormat: Start, End\n"), ZN_OK);
+    ASSERT_EQ(r.render(p.handle(), line), ZN_OK);
+    EXPECT_EQ(r.output(), "Default,,0,0,0,,Hi, there");
+
+    ASSERT_EQ(p.parse("[Events]\nFormat: Layer, Start, End, Text, Extra\n"), ZN_OK);
+    ASSERT_EQ(r.render(p.handle(), line), ZN_OK);
+    EXPECT_EQ(r.output(), "Hi, there");
 }
 
 } // namespace

@@ -127,6 +127,51 @@ TEST_F(TimingIndex, EntriesOfSubRipMicroDvdAndSamiFiles)
     }
 }
 
+// A SAMI start value may be quoted, as HTML attribute values are: blanks and
+// one quote before the digits are passed over, and whatever follows them
+// ends the number. Unquoted values read as they always did.
+TEST_F(TimingIndex, SamiStartValuesInQuotes)
+{
+    const struct {
+        const char *sync; // the tag up to its ">"
+        uint32_t start;
+    } cases[] = {
+        {"<SYNC Start=\"9209\"", 9209},
+        {"<SYNC Start='9209'", 9209},
+        {"<sync start=\"12312\" id=x", 12312},
+        {"<SYNC Start=\"9209", 9209},        // no closing quote
+        {"<SYNC Start=9209\"", 9209},        // no opening quote
+        {"<SYNC Start=\"\"", 0},             // empty quotes
+        {"<SYNC Start=''", 0},
+        {"<SYNC Start= \"9209\" ", 9209},    // blanks around the value
+        {"<SYNC Start=\" 9209 \"", 9209},    // and inside the quotes
+        {"<SYNC Start=\t'9209'", 9209},
+        {"<SYNC Start=\"x9209\"", 0},        // junk before the digits
+        {"<SYNC Start=\"\"9209\"\"", 0},     // a second quote is junk
+        {"<SYNC Start=\"99999999999\"", UINT32_MAX},
+        {"<SYNC Start=1000", 1000},
+        {"<SYNC Start= 77x", 77},
+        {"<SYNC Start=x", 0},
+    };
+    std::string file;
+    std::vector<uint32_t> expected;
+    for (const auto &c : cases) {
+        file += std::string(c.sync) + "><P>text\n";
+        expected.push_back(c.start);
+    }
+    OpenedFile f(TEXTSUBS_FORMAT_SAMI, file);
+    ASSERT_EQ(f.status(), ZN_OK);
+    std::vector<uint32_t> starts;
+    for (const Entry &e : entries_of(f.handle()))
+        starts.push_back(e.start);
+    EXPECT_EQ(starts, expected);
+
+    // The first ">" of the line before the tag: the value runs on to the
+    // line's end.
+    OpenedFile open_tag(TEXTSUBS_FORMAT_SAMI, "<P><SYNC Start=\"1234\n<P><SYNC Start='5'\n");
+    EXPECT_EQ(entries_of(open_tag.handle()), (std::vector<Entry>{{1234, NO_END, 0}, {5, NO_END, 21}}));
+}
+
 TEST_F(TimingIndex, MicroDvdFrameRates)
 {
     OpenedFile ntsc(TEXTSUBS_FORMAT_MICRODVD, "{25}{50}Hi\n", 24000, 1001);

@@ -36,26 +36,43 @@ inline void read_uint32(const char *text, uint32_t *out)
         (void)ZNasciiToUInt32(text, out);
 }
 
-// The value ZNasciiToUInt32 reads from field, whose terminator is at cut:
-// a field of digits only, short enough never to saturate, is read inline
-// (frame numbers and SAMI start times are such fields); any other goes to
-// the platform.
-inline uint32_t decimal_field(const char *field, const char *cut)
+// A field of digits only, whose terminator is at cut, short enough never to
+// saturate: true with its value. Frame numbers and SAMI start times are
+// nearly always such fields.
+inline bool digits_only_field(const char *field, const char *cut, uint32_t *value)
 {
-    uint32_t value = 0;
     const ptrdiff_t length = cut - field;
     if (length >= 1 && length <= ptrdiff_t(EXACT_DIGITS)) {
+        uint32_t read = 0;
         bool non_digit = false;
         for (const char *p = field; p < cut; p++) {
             non_digit |= !is_digit(*p);
-            value = value * 10 + uint32_t(static_cast<unsigned char>(*p - '0'));
+            read = read * 10 + uint32_t(static_cast<unsigned char>(*p - '0'));
         }
-        if (!non_digit)
-            return value;
+        if (!non_digit) {
+            *value = read;
+            return true;
+        }
     }
-    value = 0;
-    (void)ZNasciiToUInt32(field, &value);
+    return false;
+}
+
+// The value ZNasciiToUInt32 reads from text, its status not looked at.
+inline uint32_t platform_uint32(const char *text)
+{
+    uint32_t value = 0;
+    (void)ZNasciiToUInt32(text, &value);
     return value;
+}
+
+// The value ZNasciiToUInt32 reads from field, whose terminator is at cut:
+// a field of digits only is read inline; any other goes to the platform.
+inline uint32_t decimal_field(const char *field, const char *cut)
+{
+    uint32_t value = 0;
+    if (digits_only_field(field, cut, &value))
+        return value;
+    return platform_uint32(field);
 }
 
 } // namespace textsubs

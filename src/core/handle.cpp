@@ -46,7 +46,7 @@ TEXTSUBS_API ZNstatus zntextsubs_open(ZNfile file, const textsubs_profile *profi
         return ZN_BAD_ARGUMENT;
     // The handle is the public record at the start of the library's block.
     handle_block *block = static_cast<handle_block *>(ZNMalloc(sizeof(handle_block)));
-    textsubs_context *h = block ? &block->context : nullptr;
+    textsubs_context *h = block ? &block->script.context : nullptr;
     *handle_out = h;
     if (!h)
         return ZN_OUT_OF_MEMORY;

@@ -3,17 +3,13 @@
 #include "render/line_render.h"
 
 #include "ssa/event_line.h"
+#include "ssa/script_block.h"
 
 namespace textsubs {
 
 namespace {
 
-// A line read from a script carries the prefix and nine fields before its
-// text; a line handed over without the prefix carries eight. The prefix is
-// known by its word; the colon is not tested.
-constexpr uint32_t FIELDS_BEFORE_TEXT_WITH_PREFIX = 9;
-constexpr uint32_t FIELDS_BEFORE_TEXT_WITHOUT_PREFIX = 8;
-
+// The prefix is known by its word; the colon is not tested.
 bool has_dialogue_prefix(const char *line, uint32_t length)
 {
     return length >= DIALOGUE_WORD_LENGTH && ZNNCompareAscii(line, DIALOGUE_PREFIX, DIALOGUE_WORD_LENGTH);
@@ -21,10 +17,10 @@ bool has_dialogue_prefix(const char *line, uint32_t length)
 
 } // namespace
 
-char *skip_event_fields(char *line, char *end, field_walk walk)
+char *skip_event_fields(const textsubs_context *handle, char *line, char *end, field_walk walk)
 {
     const bool prefixed = walk.prefixed || has_dialogue_prefix(line, uint32_t(end - line));
-    uint32_t commas_left = prefixed ? FIELDS_BEFORE_TEXT_WITH_PREFIX : FIELDS_BEFORE_TEXT_WITHOUT_PREFIX;
+    uint32_t commas_left = prefixed ? script_block_of(handle)->prefixed_text_commas : UNPREFIXED_COMMAS_BEFORE_TEXT;
     // Only a walk that stopped before the Text field's comma saves the search.
     char *from = line;
     if (walk.commas < commas_left && walk.offset <= uint32_t(end - line)) {

@@ -95,7 +95,7 @@ ZNstatus render_line(textsubs_context *handle, const line_format &format, char *
     char *text_end = text + ZNasciiLength(text);
     line_render r = {handle, line, out, out_size, text, text_end, start_ms, end_ms};
     if (format.event_line)
-        r.cursor = skip_event_fields(text, text_end, fields);
+        r.cursor = skip_event_fields(handle, text, text_end, fields);
     end_line(r, walk(r, format.walk));
     return ZN_OK;
 }

@@ -87,8 +87,10 @@ step_result step_sami(line_render &r);
 
 // The first character of a SubStation event line's Text field, or end when
 // the line has too few fields. end is the line's terminator; the search
-// goes on from walk where that stands before the Text field's comma.
-char *skip_event_fields(char *line, char *end, field_walk walk);
+// goes on from walk where that stands before the Text field's comma. The
+// handle's script part (ssa/script_block.h) tells how many commas stand
+// before the text of a prefixed line.
+char *skip_event_fields(const textsubs_context *handle, char *line, char *end, field_walk walk);
 
 // Hands the run being built out into the line record if it holds text.
 // Returns whether a run was handed out, or its allocation was tried and

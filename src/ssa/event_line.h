@@ -46,6 +46,13 @@ struct field_walk {
     bool prefixed;
 };
 
+// Commas before the text of an event line: a line with the prefix has nine
+// in the usual columns, and as many as its Text column's number when the
+// script's "Format:" line names Text last (after at least one other column);
+// a line handed over without the prefix always has eight.
+inline constexpr uint32_t USUAL_COMMAS_BEFORE_TEXT = 9;
+inline constexpr uint32_t UNPREFIXED_COMMAS_BEFORE_TEXT = 8;
+
 // A column that a line handed over without the prefix has at no fixed place.
 inline constexpr int32_t NOT_FIXED = -1;
 

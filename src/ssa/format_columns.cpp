@@ -16,16 +16,6 @@ bool ends_column_name(char c)
     return c == '\0' || c == COLUMN_SEPARATOR || c == '\n' || c == '\r';
 }
 
-int32_t commas_before(const char *line, const char *position)
-{
-    int32_t commas = 0;
-    for (const char *c = line; c < position; c++) {
-        if (*c == COLUMN_SEPARATOR)
-            commas++;
-    }
-    return commas;
-}
-
 } // namespace
 
 // The first byte is tested inline: every event line of a script is tested,
@@ -38,22 +28,45 @@ bool is_format_line(const char *line)
            ZNNCompareAsciiCaseInsensitively(line, FORMAT_PREFIX, literal_length(FORMAT_PREFIX));
 }
 
-bool find_format_column(const char *line, const char *name, int32_t *column)
+const char *find_column_name(const char *line, const char *name)
 {
     const uint32_t name_length = ZNasciiLength(name);
     if (name_length == 0)
-        return false; // an empty name would be found everywhere
+        return nullptr; // an empty name would be found everywhere
     const char *from = line;
     char *found = nullptr;
     while (ZNFindAsciiString(from, name, &found) >= 0) {
         const char *after = found + name_length;
-        if (ends_column_name(*after)) {
-            *column = commas_before(line, found);
-            return true;
-        }
+        if (ends_column_name(*after))
+            return found;
         from = after;
     }
-    return false;
+    return nullptr;
+}
+
+int32_t column_of(const char *line, const char *found)
+{
+    int32_t commas = 0;
+    for (const char *c = line; c < found; c++) {
+        if (*c == COLUMN_SEPARATOR)
+            commas++;
+    }
+    return commas;
+}
+
+bool is_last_column(const char *found)
+{
+    char *comma = nullptr;
+    return !ZNFindAsciiCharacter(found, COLUMN_SEPARATOR, &comma);
+}
+
+bool find_format_column(const char *line, const char *name, int32_t *column)
+{
+    const char *found = find_column_name(line, name);
+    if (!found)
+        return false;
+    *column = column_of(line, found);
+    return true;
 }
 
 } // namespace textsubs

@@ -2,7 +2,9 @@
 // The header steps, and the column-table preparation of a new handle.
 #include "ssa/header_steps.h"
 
+#include "ssa/event_line.h"
 #include "ssa/format_columns.h"
+#include "ssa/script_block.h"
 
 using namespace textsubs;
 
@@ -23,6 +25,7 @@ void textsubs::reset_script_columns(textsubs_context *handle)
 {
     for (int32_t &column : handle->event_columns)
         column = COLUMN_ABSENT;
+    script_block_of(handle)->prefixed_text_commas = USUAL_COMMAS_BEFORE_TEXT;
     for (int32_t &column : handle->style_columns)
         column = COLUMN_ABSENT;
     handle->default_style_index = COLUMN_ABSENT;
