@@ -594,7 +594,8 @@ def case_skipped():
 
 # Real files from other projects' test data, kept beside the checkout and read in place:
 # (file, exit status, words the stderr line must hold).
-CORPUS = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(HERE))), "shared", "corpus")
+CORPUS = os.environ.get("TEXTSUBS_CORPUS") or os.path.join(
+    os.path.dirname(os.path.dirname(os.path.dirname(HERE))), "shared", "corpus")
 CORPUS_FILES = [
     ("ass/exo-primary-colour-forms.ass", 1, ["cannot open it as ass", "line 19:", "blank after \"Start\""]),
     ("ass/subsrt-leading-spaces.ass", 1, ["cannot open it as ass", "line 21:", "\"Format:\" line is indented"]),
