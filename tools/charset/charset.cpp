@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+// The choice of charset, then the conversion. Valid UTF-8 costs one
+// validation pass and is used as it is; everything else is converted.
+#include "charset.h"
+
+#include <string_view>
+
+#include "iconv_convert.h"
+#include "statistical.h"
+#include "unicode_form.h"
+#include "utf8_check.h"
+
+namespace textsubs_charset {
+
+namespace {
+
+constexpr const char UTF8[] = "UTF-8";
+
+struct choice {
+    std::string charset;
+    origin how = origin::detected;
+    size_t skip = 0;      // a byte-order mark the conversion leaves out
+    size_t unit_size = 1; // bytes skipped with each replacement
+    bool valid_utf8 = false; // already checked
+};
+
+bool is_utf8_name(const std::string &name) { return folded_name(name) == "UTF8"; }
+
+// The code unit of a charset named by the caller: UTF-16 and UTF-32 skip
+// whole units past a bad one, every other charset one byte.
+size_t unit_size_of(const std::string &name)
+{
+    const std::string key = folded_name(name).substr(0, 5);
+    if (key == "UTF16" || key.substr(0, 4) == "UCS2")
+        return 2;
+    if (key == "UTF32" || key.substr(0, 4) == "UCS4")
+        return 4;
+    return 1;
+}
+
+choice detect(const unsigned char *data, size_t size)
+{
+    const textsubs_diagnose::unicode_form form =
+        textsubs_diagnose::find_unicode_form(std::string_view(reinterpret_cast<const char *>(data), size));
+    if (form.charset)
+        return {form.charset, origin::detected, form.wide() ? form.mark_size : 0, form.unit_size, false};
+    if (is_valid_utf8(data, size))
+        return {UTF8, origin::detected, 0, 1, true};
+    const std::string guess = guess_charset(data, size);
+    if (!guess.empty()) {
+        const std::string charset = widest_form(guess);
+        if (iconv_knows(charset.c_str()))
+            return {charset, origin::detected, 0, 1, false};
+    }
+    return {FALLBACK, origin::fallback, 0, 1, false};
+}
+
+} // namespace
+
+const char *origin_name(origin how)
+{
+    switch (how) {
+    case origin::detected: return "detected";
+    case origin::given: return "given";
+    case origin::fallback: return "fallback";
+    }
+    return "detected";
+}
+
+bool has_statistical_detector() { return has_detector(); }
+
+bool known_charset(const std::string &name)
+{
+    return name == AUTO || iconv_knows(widest_form(name).c_str());
+}
+
+bool decode(const unsigned char *data, size_t size, const std::string &charset, size_t max_size,
+            decoded_text &out, std::string &problem)
+{
+    choice chosen;
+    if (charset.empty() || charset == AUTO)
+        chosen = detect(data, size);
+    else
+        chosen = {widest_form(charset), origin::given, 0, unit_size_of(charset), false};
+    out = decoded_text();
+    out.charset = chosen.charset;
+    out.how = chosen.how;
+    // UTF-8 as it is, when it is valid (a byte-order mark stays: the library skips it).
+    if (is_utf8_name(chosen.charset) && (chosen.valid_utf8 || is_valid_utf8(data, size)))
+        return true;
+    out.converted = true;
+    const convert_status status = convert_to_utf8(data + chosen.skip, size - chosen.skip, chosen.charset.c_str(),
+                                                  chosen.unit_size, max_size, out.text, out.replaced);
+    if (status == convert_status::unknown_charset)
+        problem = "iconv cannot convert from the charset '" + chosen.charset + "'";
+    else if (status == convert_status::too_large)
+        problem = "the text decoded from " + chosen.charset + " would be larger than " + std::to_string(max_size) +
+                  " bytes";
+    return status == convert_status::ok;
+}
+
+std::string replacement_warning(const decoded_text &text)
+{
+    const replacements &r = text.replaced;
+    if (r.count == 0)
+        return "";
+    std::string warning = std::to_string(r.count) + (r.count == 1 ? " byte" : " bytes") +
+                          " could not be read as " + text.charset + " and became U+FFFD: line";
+    for (size_t i = 0; i < r.lines.size(); i++)
+        warning += (i ? ", line " : " ") + std::to_string(r.lines[i]);
+    if (r.line_count > r.lines.size()) {
+        const size_t more = r.line_count - r.lines.size();
+        warning += " and " + std::to_string(more) + " more line" + (more > 1 ? "s" : "");
+    }
+    return warning;
+}
+
+} // namespace textsubs_charset
