@@ -7,7 +7,7 @@
 TOOL is the command that runs the tool, split like a shell line.
 
 Cases: sample FILE (text and JSON output of a bundled sample), rate, at,
-seek, stdin, detect, bad_files, skipped, corpus, raw, escaping, hostile, several,
+seek, stdin, detect, bad_files, skipped, corpus, charsets, raw, escaping, hostile, several,
 entry_error, help, error NAME. Exits non-zero with a message
 on the first failed check.
 """
@@ -625,6 +625,52 @@ def case_corpus():
             check(word in err, f"{name}: {err!r} does not say {word!r}")
 
 
+# ---- charsets: decoded before the library reads -------------------------------------------
+
+ASS_HEAD = ("[Script Info]\nScriptType: v4.00+\nPlayResY: 720\n\n[Events]\n"
+            "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n")
+
+
+def case_charsets():
+    """UTF-16/32 files read; CJK trail bytes 0x5C and 0x7C stay text; the charset given or detected is said."""
+    for name, charset in [("utf16le_bom.srt", "UTF-16LE"), ("utf16be_nuls.srt", "UTF-16BE"),
+                          ("utf32le_bom.srt", "UTF-32LE"), ("utf32le_nuls.srt", "UTF-32LE")]:
+        objects = json_lines(os.path.join(DATA, "bad", name))
+        check(objects[0]["charset"] == {"name": charset, "origin": "detected", "replaced_bytes": 0},
+              f"{name}: {objects[0]['charset']}")
+        texts = [o["text"] for o in objects[1:]]
+        check(texts == (["hi"] if name == "utf32le_bom.srt" else ["Hello", "World"]), f"{name}: {texts}")
+    # Read byte by byte, these trail bytes would be SubStation escapes (\N, \h, \n), MicroDVD
+    # line breaks, or a SubRip closing tag swallowed by an invalid byte. The Big5 lines carry a
+    # sentence: three CJK characters alone are too few for the detector.
+    cases = [("ass", "cp932", ASS_HEAD + "Dialogue: 0,0:00:01.00,0:00:02.00,,,0,0,0,,ソNo.1、表hit、能n\n",
+              "ソNo.1、表hit、能n"),
+             ("ass", "big5", ASS_HEAD + "Dialogue: 0,0:00:01.00,0:00:02.00,,,0,0,0,,我們明天去臺北吧，這個問題很難回答。"
+              "功Nice許hot\\N四方\n", "我們明天去臺北吧，這個問題很難回答。功Nice許hot\n四方"),
+             ("microdvd", "cp932", "{25}{50}ポップ|表示\n", "ポップ\n表示"),
+             ("microdvd", "big5", "{25}{50}我們明天去臺北吧，這個問題很難回答。四方|吜\n",
+              "我們明天去臺北吧，這個問題很難回答。四方\n吜"),
+             ("srt", "cp1252", "1\r\n00:00:01,000 --> 00:00:02,000\r\n<i>Caf\u00e9</i> \u201cnoir\u201d\r\n",
+              "Caf\u00e9 \u201cnoir\u201d")]
+    for fmt, codec, content, text in cases:
+        objects = json_lines("--format", fmt, "-", stdin=content.encode(codec))
+        check(objects[1]["text"] == text, f"{fmt} in {codec}: {objects[1]['text']!r}, expected {text!r}")
+        check(objects[0]["charset"]["origin"] == "detected", f"{fmt} in {codec}: {objects[0]['charset']}")
+    italic = json_lines("--format", "srt", "-", stdin=cases[-1][2].encode("cp1252"))[1]["runs"][0]
+    check(italic["text"] == "Caf\u00e9" and "italic" in italic["changes"]["flags"], f"the <i> run: {italic}")
+    # A name given is used, or the Windows page that extends it.
+    latin1 = "1\n00:00:01,000 --> 00:00:02,000\n\u201cMa\u00f1ana\u201d\n".encode("cp1252")
+    for given, used in [("latin1", "WINDOWS-1252"), ("CP1252", "CP1252")]:
+        objects = json_lines("--charset", given, "--format", "srt", "-", stdin=latin1)
+        check(objects[0]["charset"] == {"name": used, "origin": "given", "replaced_bytes": 0} and
+              objects[1]["text"] == "\u201cMa\u00f1ana\u201d", f"--charset {given}: {objects[:2]}")
+    # A wrong charset given: the diagnosis speaks of the decoded text.
+    path = os.path.join(DATA, "bad", "utf16le_bom.srt")
+    err = run("--charset", "ISO-8859-1", path, expect_rc=1).stderr.decode()
+    for word in ["no entry: in the text decoded from WINDOWS-1252", "UTF-16 (little-endian)", "decoded first"]:
+        check(word in err, f"wrong charset: {err!r} does not say {word!r}")
+
+
 def case_raw():
     srt = os.path.join(SAMPLES, "sample.srt")
     objects = json_lines("--raw", srt)
@@ -702,6 +748,7 @@ ERRORS = {
     "at": (["--at", "1:99:00", "{samples}/sample.srt"], 2, ["bad time", "1:99:00"]),
     "value": (["{samples}/sample.srt", "--at"], 2, ["--at", "needs a value"]),
     "no_file": ([], 2, ["no subtitle file"]),
+    "charset": (["--charset", "NO-SUCH-PAGE", "{samples}/sample.srt"], 2, ["unknown charset", "NO-SUCH-PAGE"]),
     "rejected": (["{data}/no_columns.ass"], 1, ["no_columns.ass", "cannot open it as ass", "ZN_ERROR",
                                                  "line 6:", "names no Start column"]),
 }
@@ -758,7 +805,7 @@ def case_help():
 
 CASES = {"sample": case_sample, "rate": case_rate, "at": case_at, "seek": case_seek, "stdin": case_stdin,
          "detect": case_detect, "bad_files": case_bad_files, "skipped": case_skipped, "raw": case_raw,
-         "escaping": case_escaping, "corpus": case_corpus,
+         "escaping": case_escaping, "corpus": case_corpus, "charsets": case_charsets,
          "hostile": case_hostile, "several": case_several,
          "entry_error": case_entry_error, "error": case_error, "help": case_help}
 

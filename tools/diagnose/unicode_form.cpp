@@ -71,8 +71,9 @@ nul_counts count_nuls(std::string_view sample)
     return counts;
 }
 
-// The positions marked 'x' hold (nearly) no NUL, those marked '0' nearly
-// only NULs, and the NULs seen are enough to tell.
+// The positions marked 'x' hold few of the NULs (a CJK character such as
+// U+AC00 has one of its own), those marked '0' nearly only NULs, and the
+// NULs seen are enough to tell.
 bool fits(const nul_pattern &pattern, const nul_counts &counts)
 {
     const size_t sample_size = counts.slots[0] + counts.slots[1] + counts.slots[2] + counts.slots[3];
@@ -80,7 +81,7 @@ bool fits(const nul_pattern &pattern, const nul_counts &counts)
         return false;
     for (size_t i = 0; i < 4; i++) {
         const char want = pattern.positions[i];
-        if (want == 'x' && counts.nuls[i] * 100 > counts.slots[i])
+        if (want == 'x' && counts.nuls[i] * 10 > counts.total)
             return false;
         if (want == '0' && counts.nuls[i] * 10 < counts.slots[i] * 9)
             return false;
