@@ -129,6 +129,11 @@ TEST(CharsetReplacement, EachBadUnitBecomesUfffdAndItsLinesAreKept)
     EXPECT_EQ(textsubs_charset::replacement_warning(d),
               "3 bytes could not be read as UTF-8 and became U+FFFD: line 2, line 3");
 
+    // Values past U+10FFFF, which iconv's UTF-8 reader lets through, are bad bytes too.
+    const decoded_text past = decode_ok("\xF4\x90\x80\x80|\xF5\xB6", "UTF-8");
+    EXPECT_EQ(past.text, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(past.replaced.count, 6u);
+
     // UTF-16: an unpaired surrogate is one unit of two bytes; an odd byte at the end one more.
     const decoded_text wide = decode_ok("\xFF\xFE" + utf16le(u"a") + std::string("\x00\xD8", 2) + "b", "auto");
     EXPECT_EQ(wide.text, "a\xEF\xBF\xBD\xEF\xBF\xBD");

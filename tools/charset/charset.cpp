@@ -9,6 +9,7 @@
 #include "statistical.h"
 #include "unicode_form.h"
 #include "utf8_check.h"
+#include "utf8_repair.h"
 
 namespace textsubs_charset {
 
@@ -55,6 +56,27 @@ choice detect(const unsigned char *data, size_t size)
     return {FALLBACK, origin::fallback, 0, 1, false};
 }
 
+// UTF-8 with bad bytes is repaired here; other charsets go through iconv,
+// whose output is repaired in turn when a charset let a value through that
+// UTF-8 cannot hold.
+convert_status convert(const unsigned char *data, size_t size, const choice &chosen, size_t max_size,
+                       decoded_text &out)
+{
+    if (is_utf8_name(chosen.charset))
+        return repair_utf8(data, size, max_size, out.text, out.replaced) ? convert_status::ok
+                                                                         : convert_status::too_large;
+    const convert_status status =
+        convert_to_utf8(data, size, chosen.charset.c_str(), chosen.unit_size, max_size, out.text, out.replaced);
+    const auto *text = reinterpret_cast<const unsigned char *>(out.text.data());
+    if (status != convert_status::ok || is_valid_utf8(text, out.text.size()))
+        return status;
+    const std::string converted = std::move(out.text);
+    return repair_utf8(reinterpret_cast<const unsigned char *>(converted.data()), converted.size(), max_size,
+                       out.text, out.replaced)
+               ? convert_status::ok
+               : convert_status::too_large;
+}
+
 } // namespace
 
 const char *origin_name(origin how)
@@ -89,8 +111,7 @@ bool decode(const unsigned char *data, size_t size, const std::string &charset, 
     if (is_utf8_name(chosen.charset) && (chosen.valid_utf8 || is_valid_utf8(data, size)))
         return true;
     out.converted = true;
-    const convert_status status = convert_to_utf8(data + chosen.skip, size - chosen.skip, chosen.charset.c_str(),
-                                                  chosen.unit_size, max_size, out.text, out.replaced);
+    const convert_status status = convert(data + chosen.skip, size - chosen.skip, chosen, max_size, out);
     if (status == convert_status::unknown_charset)
         problem = "iconv cannot convert from the charset '" + chosen.charset + "'";
     else if (status == convert_status::too_large)

@@ -40,6 +40,24 @@ bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 } // namespace
 
+size_t sequence_length(const unsigned char *data, size_t size)
+{
+    const unsigned char lead = data[0];
+    if (lead < 0x80)
+        return 1;
+    const lead_rule *rule = rule_for(lead);
+    if (!rule || size < rule->length)
+        return 0;
+    const unsigned char second = data[1];
+    if (second < rule->second_low || second > rule->second_high)
+        return 0;
+    for (unsigned k = 2; k < rule->length; k++) {
+        if (!is_continuation(data[k]))
+            return 0;
+    }
+    return rule->length;
+}
+
 bool is_valid_utf8(const unsigned char *data, size_t size)
 {
     size_t i = 0;
@@ -52,22 +70,10 @@ bool is_valid_utf8(const unsigned char *data, size_t size)
                 continue;
             }
         }
-        const unsigned char lead = data[i];
-        if (lead < 0x80) {
-            i++;
-            continue;
-        }
-        const lead_rule *rule = rule_for(lead);
-        if (!rule || size - i < rule->length)
+        const size_t length = sequence_length(data + i, size - i);
+        if (length == 0)
             return false;
-        const unsigned char second = data[i + 1];
-        if (second < rule->second_low || second > rule->second_high)
-            return false;
-        for (unsigned k = 2; k < rule->length; k++) {
-            if (!is_continuation(data[i + k]))
-                return false;
-        }
-        i += rule->length;
+        i += length;
     }
     return true;
 }

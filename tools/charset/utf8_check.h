@@ -10,6 +10,10 @@ namespace textsubs_charset {
 
 bool is_valid_utf8(const unsigned char *data, size_t size);
 
+// The length of the well-formed sequence at data (size > 0 bytes left), or
+// 0 when the byte there begins none.
+size_t sequence_length(const unsigned char *data, size_t size);
+
 } // namespace textsubs_charset
 
 #endif
