@@ -53,10 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool ok = textsubs_charset::decode(text, bytes, charset, limit, decoded, problem);
     FUZZ_CHECK(ok || (limit != size_t(-1) && problem.find("would be larger than") != std::string::npos));
     if (ok) {
-        const unsigned char *out = decoded.converted ? reinterpret_cast<const unsigned char *>(decoded.text.data()) : text;
+        const unsigned char *out =
+            decoded.converted ? reinterpret_cast<const unsigned char *>(decoded.text.data()) : text;
         const size_t out_size = decoded.converted ? decoded.text.size() : bytes;
         FUZZ_CHECK(textsubs_charset::is_valid_utf8(out, out_size));
-        FUZZ_CHECK(!decoded.converted || out_size <= limit);
+        FUZZ_CHECK(!decoded.converted || (out_size <= limit && decoded.text.data()[out_size] == '\0'));
         FUZZ_CHECK(decoded.replaced.count <= bytes);
         FUZZ_CHECK(decoded.replaced.lines.size() <= decoded.replaced.line_count);
         FUZZ_CHECK((decoded.replaced.count == 0) == textsubs_charset::replacement_warning(decoded).empty());

@@ -28,7 +28,10 @@ decoded_text decode_ok(const std::string &bytes, const std::string &charset = "a
     return out;
 }
 
-std::string text_of(const decoded_text &d, const std::string &bytes) { return d.converted ? d.text : bytes; }
+std::string text_of(const decoded_text &d, const std::string &bytes)
+{
+    return d.converted ? std::string(d.text.view()) : bytes;
+}
 
 std::string utf16le(const std::u16string &text)
 {
@@ -80,18 +83,19 @@ TEST(CharsetDetection, MarksThenNulsThenUtf8ThenTheDetector)
         EXPECT_EQ(d.replaced.count, 0u);
     }
     // The Russian text decoded: the sentence begins with the letters it should.
-    EXPECT_EQ(decode_ok(srt + russian).text.substr(srt.size(), 10), "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C");
+    EXPECT_EQ(decode_ok(srt + russian).text.view().substr(srt.size(), 10),
+              "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C");
 }
 
 TEST(CharsetDetection, ANameGivenIsUsedOrTheWindowsPageThatExtendsIt)
 {
     // Shift_JIS as CP932 keeps the backslash of a SubStation escape.
-    EXPECT_EQ(decode_ok("\\N\x83\x5C", "Shift_JIS").text, "\\N\xE3\x82\xBD");
+    EXPECT_EQ(decode_ok("\\N\x83\x5C", "Shift_JIS").text.view(), "\\N\xE3\x82\xBD");
     EXPECT_EQ(decode_ok("\\N\x83\x5C", "Shift_JIS").charset, "CP932");
-    EXPECT_EQ(decode_ok("\x93x\x94", "ISO-8859-1").text, "\xE2\x80\x9Cx\xE2\x80\x9D");
+    EXPECT_EQ(decode_ok("\x93x\x94", "ISO-8859-1").text.view(), "\xE2\x80\x9Cx\xE2\x80\x9D");
     EXPECT_EQ(decode_ok("x", "koi8-r").how, origin::given);
     // A stateful charset ends in its initial state.
-    EXPECT_EQ(decode_ok("\x1B$B$3$s\x1B(B!", "ISO-2022-JP").text, "\xE3\x81\x93\xE3\x82\x93!");
+    EXPECT_EQ(decode_ok("\x1B$B$3$s\x1B(B!", "ISO-2022-JP").text.view(), "\xE3\x81\x93\xE3\x82\x93!");
     EXPECT_TRUE(textsubs_charset::known_charset("auto"));
     EXPECT_TRUE(textsubs_charset::known_charset("windows-1256"));
     EXPECT_FALSE(textsubs_charset::known_charset("NO-SUCH-PAGE"));
@@ -122,21 +126,27 @@ TEST(CharsetUtf8, OnlyWellFormedSequencesPass)
 TEST(CharsetReplacement, EachBadUnitBecomesUfffdAndItsLinesAreKept)
 {
     const decoded_text d = decode_ok("a\n\xFF\nb\xFE\xFD\n", "UTF-8");
-    EXPECT_EQ(d.text, "a\n\xEF\xBF\xBD\nb\xEF\xBF\xBD\xEF\xBF\xBD\n");
+    EXPECT_EQ(d.text.view(), "a\n\xEF\xBF\xBD\nb\xEF\xBF\xBD\xEF\xBF\xBD\n");
     EXPECT_EQ(d.replaced.count, 3u);
     EXPECT_EQ(d.replaced.line_count, 2u);
     EXPECT_EQ(d.replaced.lines, (std::vector<size_t>{2, 3}));
     EXPECT_EQ(textsubs_charset::replacement_warning(d),
               "3 bytes could not be read as UTF-8 and became U+FFFD: line 2, line 3");
 
+    // A byte a single-byte page leaves unassigned (0x81 in Windows-1252).
+    const decoded_text page = decode_ok("ok\n\x81\x93\n\x81", "WINDOWS-1252");
+    EXPECT_EQ(page.text.view(), "ok\n\xEF\xBF\xBD\xE2\x80\x9C\n\xEF\xBF\xBD");
+    EXPECT_EQ(page.replaced.count, 2u);
+    EXPECT_EQ(page.replaced.lines, (std::vector<size_t>{2, 3}));
+
     // Values past U+10FFFF, which iconv's UTF-8 reader lets through, are bad bytes too.
     const decoded_text past = decode_ok("\xF4\x90\x80\x80|\xF5\xB6", "UTF-8");
-    EXPECT_EQ(past.text, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(past.text.view(), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(past.replaced.count, 6u);
 
     // UTF-16: an unpaired surrogate is one unit of two bytes; an odd byte at the end one more.
     const decoded_text wide = decode_ok("\xFF\xFE" + utf16le(u"a") + std::string("\x00\xD8", 2) + "b", "auto");
-    EXPECT_EQ(wide.text, "a\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(wide.text.view(), "a\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(wide.replaced.count, 3u);
 
     // Past the lines kept, the warning counts the others.
@@ -159,6 +169,12 @@ TEST(CharsetLimit, TextThatGrowsPastTheLimitIsRefused)
                                           2999, out, problem));
     EXPECT_EQ(problem, "the text decoded from UTF-16LE would be larger than 2999 bytes");
     EXPECT_EQ(decode_ok(bytes, "auto", 3000).text.size(), 3000u);
+    // A single-byte page grows up to three times: Thai letters in Windows-874.
+    const std::string thai(100, '\xA1');
+    EXPECT_FALSE(textsubs_charset::decode(reinterpret_cast<const unsigned char *>(thai.data()), thai.size(),
+                                          "WINDOWS-874", 299, out, problem));
+    EXPECT_EQ(problem, "the text decoded from WINDOWS-874 would be larger than 299 bytes");
+    EXPECT_EQ(decode_ok(thai, "WINDOWS-874", 300).text.view().substr(0, 3), "\xE0\xB8\x81");
     EXPECT_FALSE(textsubs_charset::decode(reinterpret_cast<const unsigned char *>("x"), 1, "NO-SUCH-PAGE", NO_LIMIT,
                                           out, problem));
     EXPECT_EQ(problem, "iconv cannot convert from the charset 'NO-SUCH-PAGE'");

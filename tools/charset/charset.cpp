@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "byte_table.h"
 #include "iconv_convert.h"
 #include "statistical.h"
 #include "unicode_form.h"
@@ -56,21 +57,24 @@ choice detect(const unsigned char *data, size_t size)
     return {FALLBACK, origin::fallback, 0, 1, false};
 }
 
-// UTF-8 with bad bytes is repaired here; other charsets go through iconv,
-// whose output is repaired in turn when a charset let a value through that
-// UTF-8 cannot hold.
+// UTF-8 with bad bytes is repaired here; a single-byte charset goes
+// through its table; other charsets through iconv, whose output is repaired
+// in turn when a charset let a value through that UTF-8 cannot hold.
 convert_status convert(const unsigned char *data, size_t size, const choice &chosen, size_t max_size,
                        decoded_text &out)
 {
     if (is_utf8_name(chosen.charset))
         return repair_utf8(data, size, max_size, out.text, out.replaced) ? convert_status::ok
                                                                          : convert_status::too_large;
+    byte_table table;
+    if (table.build(chosen.charset.c_str()))
+        return table.convert(data, size, max_size, out.text, out.replaced);
     const convert_status status =
         convert_to_utf8(data, size, chosen.charset.c_str(), chosen.unit_size, max_size, out.text, out.replaced);
     const auto *text = reinterpret_cast<const unsigned char *>(out.text.data());
     if (status != convert_status::ok || is_valid_utf8(text, out.text.size()))
         return status;
-    const std::string converted = std::move(out.text);
+    const text_buffer converted = std::move(out.text);
     return repair_utf8(reinterpret_cast<const unsigned char *>(converted.data()), converted.size(), max_size,
                        out.text, out.replaced)
                ? convert_status::ok

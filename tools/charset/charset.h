@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "text_buffer.h"
+
 namespace textsubs_charset {
 
 // The charset name that asks for detection.
@@ -36,7 +38,7 @@ struct decoded_text {
     std::string charset; // the name the text was read as
     origin how = origin::detected;
     bool converted = false; // false: the bytes are valid UTF-8 and used as they are
-    std::string text;       // when converted: the UTF-8 text, without a byte-order mark
+    text_buffer text;       // when converted: the UTF-8 text, without a byte-order mark
     replacements replaced;
 };
 

@@ -36,13 +36,13 @@ int decode_into(const unsigned char *data, size_t size, const char *charset, siz
     out->first_replaced_line = decoded.replaced.lines.empty() ? 0 : decoded.replaced.lines.front();
     copy_field(out->message, textsubs_charset::replacement_warning(decoded));
     if (decoded.converted) {
-        out->text = static_cast<char *>(std::malloc(decoded.text.size() + 1));
+        out->size = decoded.text.size();
+        out->text = decoded.text.release();
         if (!out->text) {
+            out->size = 0;
             copy_field(out->message, "no memory for the decoded text");
             return 0;
         }
-        std::memcpy(out->text, decoded.text.c_str(), decoded.text.size() + 1);
-        out->size = decoded.text.size();
     }
     return 1;
 }

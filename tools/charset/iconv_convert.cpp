@@ -40,56 +40,32 @@ class converter {
     iconv_t cd_;
 };
 
-// The output buffer: written up to `used`, sized in steps up to the limit.
-class output {
-  public:
-    output(std::string &text, size_t max_size, size_t guess) : text_(text), max_size_(max_size)
-    {
-        text_.clear();
-        text_.resize(std::min(std::max(guess, FIRST_ROOM), room_limit()));
-    }
-    char *cursor() { return &text_[0] + used_; }
-    size_t left() const { return text_.size() - used_; }
-    void advance_to(const char *end) { used_ = size_t(end - text_.data()); }
-    void append_replacement()
-    {
-        std::copy(REPLACEMENT, REPLACEMENT + REPLACEMENT_SIZE, cursor());
-        used_ += REPLACEMENT_SIZE;
-    }
-    // More room; false once the text has reached the limit.
-    bool grow()
-    {
-        if (text_.size() >= room_limit())
-            return false;
-        text_.resize(std::min(std::max(text_.size() * 2, FIRST_ROOM), room_limit()));
-        return true;
-    }
-    // Ends the text; false when it is larger than the limit.
-    bool finish()
-    {
-        text_.resize(used_);
-        return used_ <= max_size_;
-    }
-    const std::string &text() const { return text_; }
-    size_t used() const { return used_; }
+// How much more room the output may take: up to the limit, and one
+// replacement past it (which then fails the limit).
+size_t allowed_room(const text_buffer &out, size_t max_size)
+{
+    const size_t limit = max_size > SIZE_MAX - REPLACEMENT_SIZE ? SIZE_MAX : max_size + REPLACEMENT_SIZE;
+    return out.size() >= limit ? 0 : limit - out.size();
+}
 
-  private:
-    size_t room_limit() const
-    {
-        return max_size_ > SIZE_MAX - REPLACEMENT_SIZE ? SIZE_MAX : max_size_ + REPLACEMENT_SIZE;
-    }
-    std::string &text_;
-    size_t max_size_;
-    size_t used_ = 0;
-};
+// More room, in steps: false once the limit allows no more.
+bool grow(text_buffer &out, size_t max_size, size_t step)
+{
+    const size_t allowed = allowed_room(out, max_size);
+    if (out.room() >= allowed)
+        return false;
+    const size_t wanted = out.room() + std::max(step, FIRST_ROOM);
+    return out.make_room(std::min(wanted, allowed));
+}
 
 // Counts lines in the output as far as each replacement.
 class line_counter {
   public:
-    void replacement_at(const std::string &text, size_t position, size_t bytes, replacements &replaced)
+    void replacement_at(const text_buffer &text, size_t bytes, replacements &replaced)
     {
-        line_ += size_t(std::count(text.begin() + long(counted_), text.begin() + long(position), '\n'));
-        counted_ = position;
+        const char *from = text.data() + counted_, *to = text.data() + text.size();
+        line_ += size_t(std::count(from, to, '\n'));
+        counted_ = text.size();
         replaced.count += bytes;
         if (replaced.line_count > 0 && line_ == last_line_)
             return;
@@ -113,22 +89,24 @@ bool iconv_knows(const char *charset)
 }
 
 convert_status convert_to_utf8(const unsigned char *data, size_t size, const char *charset, size_t unit_size,
-                               size_t max_size, std::string &out, replacements &replaced)
+                               size_t max_size, text_buffer &out, replacements &replaced)
 {
     converter cd(charset);
     if (!cd.ok())
         return convert_status::unknown_charset;
-    output text(out, max_size, size / GUESS_DENOMINATOR * GUESS_NUMERATOR);
+    out.clear();
+    if (!grow(out, max_size, size / GUESS_DENOMINATOR * GUESS_NUMERATOR))
+        return convert_status::too_large;
     line_counter lines;
     char *in = const_cast<char *>(reinterpret_cast<const char *>(data));
     size_t in_left = size;
     bool flushing = false;
     for (;;) {
-        char *to = text.cursor();
-        size_t to_left = text.left();
+        char *to = out.end();
+        size_t to_left = out.room();
         const size_t result = flushing ? iconv(cd.get(), nullptr, nullptr, &to, &to_left)
                                        : iconv(cd.get(), &in, &in_left, &to, &to_left);
-        text.advance_to(to);
+        out.advance(size_t(to - out.end()));
         if (result != size_t(-1)) {
             if (flushing)
                 break;
@@ -136,24 +114,24 @@ convert_status convert_to_utf8(const unsigned char *data, size_t size, const cha
             continue;
         }
         if (errno == E2BIG) {
-            if (!text.grow())
+            if (!grow(out, max_size, out.size()))
                 return convert_status::too_large;
             continue;
         }
         if (flushing || in_left == 0)
             break;
         // EILSEQ, or EINVAL for a sequence cut off at the end: one unit becomes U+FFFD.
-        while (text.left() < REPLACEMENT_SIZE) {
-            if (!text.grow())
-                return convert_status::too_large;
-        }
+        if (out.room() < REPLACEMENT_SIZE && !grow(out, max_size, REPLACEMENT_SIZE))
+            return convert_status::too_large;
+        if (out.room() < REPLACEMENT_SIZE)
+            return convert_status::too_large;
         const size_t skip = std::min(std::max<size_t>(unit_size, 1), in_left);
-        lines.replacement_at(text.text(), text.used(), skip, replaced);
-        text.append_replacement();
+        lines.replacement_at(out, skip, replaced);
+        out.append(REPLACEMENT, REPLACEMENT_SIZE);
         in += skip;
         in_left -= skip;
     }
-    return text.finish() ? convert_status::ok : convert_status::too_large;
+    return out.size() <= max_size && out.terminate() ? convert_status::ok : convert_status::too_large;
 }
 
 } // namespace textsubs_charset

@@ -17,7 +17,7 @@ enum class convert_status { ok, unknown_charset, too_large };
 // unit_size bytes that iconv refuses becomes U+FFFD. too_large as soon as the
 // text would pass max_size bytes.
 convert_status convert_to_utf8(const unsigned char *data, size_t size, const char *charset, size_t unit_size,
-                               size_t max_size, std::string &out, replacements &replaced);
+                               size_t max_size, text_buffer &out, replacements &replaced);
 
 // True when iconv converts from charset to UTF-8.
 bool iconv_knows(const char *charset);

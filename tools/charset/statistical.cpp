@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// uchardet looks at the first part of the file: a subtitle file's language
-// shows within its first lines, and the rest would only cost time.
+// uchardet reads about 3.5 KB a millisecond (Windows-1251 text), where
+// the library opens a few megabytes, so it is given only the first 2 KiB of
+// the lines that hold a byte outside ASCII, in one call: timing lines,
+// indexes and markup tell it nothing, and some forty lines of text show the
+// language.
 #include "statistical.h"
 
 #ifndef TEXTSUBS_HAVE_UCHARDET
@@ -8,6 +11,7 @@
 #endif
 
 #include <memory>
+#include <string_view>
 #if TEXTSUBS_HAVE_UCHARDET
 #include <uchardet/uchardet.h>
 #endif
@@ -16,7 +20,24 @@ namespace textsubs_charset {
 
 namespace {
 
-constexpr size_t SAMPLE_SIZE = 256 * 1024;
+constexpr size_t SAMPLE_SIZE = 2 * 1024;
+
+// The next line from position on that holds a byte outside ASCII, with its
+// line end; empty at the end of the data.
+std::string_view next_text_line(const unsigned char *data, size_t size, size_t &position)
+{
+    while (position < size) {
+        const size_t start = position;
+        bool non_ascii = false;
+        while (position < size && data[position] != '\n')
+            non_ascii |= data[position++] >= 0x80;
+        if (position < size)
+            position++;
+        if (non_ascii)
+            return std::string_view(reinterpret_cast<const char *>(data) + start, position - start);
+    }
+    return {};
+}
 
 struct wider_page {
     const char *folded_name;
@@ -65,8 +86,15 @@ std::string guess_charset(const unsigned char *data, size_t size)
     const std::unique_ptr<uchardet, detector_deleter> detector(uchardet_new());
     if (!detector)
         return "";
-    const size_t sample = size < SAMPLE_SIZE ? size : SAMPLE_SIZE;
-    if (uchardet_handle_data(detector.get(), reinterpret_cast<const char *>(data), sample) != 0)
+    std::string sample;
+    size_t position = 0;
+    while (sample.size() < SAMPLE_SIZE) {
+        const std::string_view line = next_text_line(data, size, position);
+        if (line.empty())
+            break;
+        sample.append(line.substr(0, SAMPLE_SIZE - sample.size()));
+    }
+    if (uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0)
         return "";
     uchardet_data_end(detector.get());
     const char *name = uchardet_get_charset(detector.get());

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
-// One pass: runs of ASCII eight bytes at a time, each other sequence by
-// the ranges of its second byte that its lead byte allows.
+// One pass: runs of ASCII eight bytes at a time, up to the first byte
+// outside it, and each other sequence by the ranges of its second byte that
+// its lead byte allows.
 #include "utf8_check.h"
 
 #include <cstdint>
-#include <cstring>
+
+#include "ascii_words.h"
 
 namespace textsubs_charset {
 
 namespace {
 
-constexpr uint64_t HIGH_BITS = 0x8080808080808080ull;
+
 
 // The sequence length a lead byte begins and the range its second byte must
 // fall in (which rules out overlong forms, surrogates and values past
@@ -42,6 +44,8 @@ bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 size_t sequence_length(const unsigned char *data, size_t size)
 {
+    if (size == 0)
+        return 0;
     const unsigned char lead = data[0];
     if (lead < 0x80)
         return 1;
@@ -62,13 +66,13 @@ bool is_valid_utf8(const unsigned char *data, size_t size)
 {
     size_t i = 0;
     while (i < size) {
-        if (size - i >= sizeof(uint64_t)) {
-            uint64_t block;
-            std::memcpy(&block, data + i, sizeof block);
-            if ((block & HIGH_BITS) == 0) {
-                i += sizeof block;
+        if (size - i >= WORD_SIZE) {
+            const uint64_t high = high_bits(data + i);
+            if (high == 0) {
+                i += WORD_SIZE;
                 continue;
             }
+            i += ascii_before(high);
         }
         const size_t length = sequence_length(data + i, size - i);
         if (length == 0)

@@ -10,8 +10,8 @@ namespace textsubs_charset {
 
 bool is_valid_utf8(const unsigned char *data, size_t size);
 
-// The length of the well-formed sequence at data (size > 0 bytes left), or
-// 0 when the byte there begins none.
+// The length of the well-formed sequence at data (of at most size bytes),
+// or 0 when the byte there begins none or size is 0.
 size_t sequence_length(const unsigned char *data, size_t size);
 
 } // namespace textsubs_charset

@@ -12,16 +12,17 @@ constexpr size_t REPLACEMENT_SIZE = sizeof REPLACEMENT - 1;
 
 } // namespace
 
-bool repair_utf8(const unsigned char *data, size_t size, size_t max_size, std::string &out, replacements &replaced)
+bool repair_utf8(const unsigned char *data, size_t size, size_t max_size, text_buffer &out, replacements &replaced)
 {
     out.clear();
-    out.reserve(size < max_size ? size : max_size);
+    if (!out.make_room(size < max_size ? size : max_size))
+        return false;
     size_t line = 1, last_line = 0;
     size_t i = 0;
     while (i < size) {
         const size_t length = sequence_length(data + i, size - i);
         const size_t grows = length ? length : REPLACEMENT_SIZE;
-        if (grows > max_size || out.size() > max_size - grows)
+        if (grows > max_size || out.size() > max_size - grows || !out.make_room(grows))
             return false;
         if (length) {
             out.append(reinterpret_cast<const char *>(data + i), length);
@@ -39,7 +40,7 @@ bool repair_utf8(const unsigned char *data, size_t size, size_t max_size, std::s
         }
         i++;
     }
-    return true;
+    return out.terminate();
 }
 
 } // namespace textsubs_charset

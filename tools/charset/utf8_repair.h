@@ -10,12 +10,13 @@
 #include <string>
 
 #include "charset.h"
+#include "text_buffer.h"
 
 namespace textsubs_charset {
 
 // Writes the repaired text into out; false as soon as it would pass
 // max_size bytes.
-bool repair_utf8(const unsigned char *data, size_t size, size_t max_size, std::string &out, replacements &replaced);
+bool repair_utf8(const unsigned char *data, size_t size, size_t max_size, text_buffer &out, replacements &replaced);
 
 } // namespace textsubs_charset
 
