@@ -51,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     textsubs_charset::decoded_text decoded;
     std::string problem;
     const bool ok = textsubs_charset::decode(text, bytes, charset, limit, decoded, problem);
-    FUZZ_CHECK(ok || (limit != size_t(-1) && problem.find("would be larger than") != std::string::npos));
+    // A charset of the table may be missing where iconv converts Unicode forms only.
+    const bool known = textsubs_charset::known_charset(charset);
+    FUZZ_CHECK(ok || !known || (limit != size_t(-1) && problem.find("would be larger than") != std::string::npos));
     if (ok) {
         const unsigned char *out =
             decoded.converted ? reinterpret_cast<const unsigned char *>(decoded.text.data()) : text;

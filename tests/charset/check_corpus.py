@@ -11,7 +11,8 @@ Unicode's composed form: Windows-1258 writes Vietnamese tones as combining
 marks). Prints the share exactly right per code-page family; fails below
 95 % with no option or below 100 % with the charset given. In a build
 without the statistical detector only the Unicode forms count with no
-option.
+option, and where iconv has no legacy charsets (a cross build's target
+tree) only the Unicode files are read at all.
 """
 import collections
 import json
@@ -50,18 +51,19 @@ def right(record, result):
     return result is not None and [nfc(t or "") for t in result[1]] == [nfc(t) for t in record["texts"]]
 
 
-def has_detector(tool):
+def capabilities(tool):
+    """(a statistical detector, legacy charsets in iconv), from --version."""
     version = subprocess.run(tool + ["--version"], stdout=subprocess.PIPE).stdout.decode()
-    return "charset detection: uchardet" in version
+    return "charset detection: uchardet" in version, "Unicode forms only" not in version
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     tool = shlex.split(sys.argv[1])
-    detector = has_detector(tool)
+    detector, legacy = capabilities(tool)
     with tempfile.TemporaryDirectory() as tmp:
-        records = corpus.files(tmp)
+        records = [r for r in corpus.files(tmp) if legacy or r["family"] in UNICODE_FAMILIES]
         auto = read(tool, [r["path"] for r in records], [])
         given = {}
         by_charset = collections.defaultdict(list)
@@ -91,7 +93,9 @@ def main():
     given_right = sum(right(r, given.get(r["path"])) for r in records)
     print(f"{'all':24} {total:5} {sum(t[1] for t in tally.values()):10} {given_right:6}")
     print("\n".join(wrong))
-    if not detector:
+    if not legacy:
+        print("the code pages are left out: iconv here converts Unicode forms only")
+    elif not detector:
         print(f"no statistical detector in this build: {len(counted)} Unicode files counted with no option")
     if auto_right < AUTO_GOAL * len(counted) or given_right < total:
         sys.exit(f"FAILED: {auto_right}/{len(counted)} right with no option (goal {AUTO_GOAL:.0%}), "

@@ -73,6 +73,8 @@ TEST(CharsetDetection, MarksThenNulsThenUtf8ThenTheDetector)
     };
     for (const detection_case &c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.charset == std::string("WINDOWS-1251") && !textsubs_charset::has_legacy_charsets())
+            continue; // iconv here converts Unicode forms only
         const decoded_text d = decode_ok(c.bytes);
         EXPECT_EQ(d.charset, c.charset);
         EXPECT_EQ(d.how, c.how);
@@ -83,12 +85,16 @@ TEST(CharsetDetection, MarksThenNulsThenUtf8ThenTheDetector)
         EXPECT_EQ(d.replaced.count, 0u);
     }
     // The Russian text decoded: the sentence begins with the letters it should.
+    if (!textsubs_charset::has_legacy_charsets())
+        return;
     EXPECT_EQ(decode_ok(srt + russian).text.view().substr(srt.size(), 10),
               "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C");
 }
 
 TEST(CharsetDetection, ANameGivenIsUsedOrTheWindowsPageThatExtendsIt)
 {
+    if (!textsubs_charset::has_legacy_charsets())
+        GTEST_SKIP() << "iconv here converts Unicode forms only";
     // Shift_JIS as CP932 keeps the backslash of a SubStation escape.
     EXPECT_EQ(decode_ok("\\N\x83\x5C", "Shift_JIS").text.view(), "\\N\xE3\x82\xBD");
     EXPECT_EQ(decode_ok("\\N\x83\x5C", "Shift_JIS").charset, "CP932");
@@ -134,10 +140,12 @@ TEST(CharsetReplacement, EachBadUnitBecomesUfffdAndItsLinesAreKept)
               "3 bytes could not be read as UTF-8 and became U+FFFD: line 2, line 3");
 
     // A byte a single-byte page leaves unassigned (0x81 in Windows-1252).
-    const decoded_text page = decode_ok("ok\n\x81\x93\n\x81", "WINDOWS-1252");
-    EXPECT_EQ(page.text.view(), "ok\n\xEF\xBF\xBD\xE2\x80\x9C\n\xEF\xBF\xBD");
-    EXPECT_EQ(page.replaced.count, 2u);
-    EXPECT_EQ(page.replaced.lines, (std::vector<size_t>{2, 3}));
+    if (textsubs_charset::has_legacy_charsets()) {
+        const decoded_text page = decode_ok("ok\n\x81\x93\n\x81", "WINDOWS-1252");
+        EXPECT_EQ(page.text.view(), "ok\n\xEF\xBF\xBD\xE2\x80\x9C\n\xEF\xBF\xBD");
+        EXPECT_EQ(page.replaced.count, 2u);
+        EXPECT_EQ(page.replaced.lines, (std::vector<size_t>{2, 3}));
+    }
 
     // Values past U+10FFFF, which iconv's UTF-8 reader lets through, are bad bytes too.
     const decoded_text past = decode_ok("\xF4\x90\x80\x80|\xF5\xB6", "UTF-8");
@@ -170,6 +178,8 @@ TEST(CharsetLimit, TextThatGrowsPastTheLimitIsRefused)
     EXPECT_EQ(problem, "the text decoded from UTF-16LE would be larger than 2999 bytes");
     EXPECT_EQ(decode_ok(bytes, "auto", 3000).text.size(), 3000u);
     // A single-byte page grows up to three times: Thai letters in Windows-874.
+    if (!textsubs_charset::has_legacy_charsets())
+        return;
     const std::string thai(100, '\xA1');
     EXPECT_FALSE(textsubs_charset::decode(reinterpret_cast<const unsigned char *>(thai.data()), thai.size(),
                                           "WINDOWS-874", 299, out, problem));
@@ -182,6 +192,8 @@ TEST(CharsetLimit, TextThatGrowsPastTheLimitIsRefused)
 
 TEST(CharsetCEntryPoint, FillsTheRecordAndFreesIt)
 {
+    if (!textsubs_charset::has_legacy_charsets())
+        GTEST_SKIP() << "iconv here converts Unicode forms only";
     textsubs_decoded_text d;
     const unsigned char latin[] = "Caf\xE9 cr\xE8me \x93noir\x94 \xFF";
     ASSERT_EQ(textsubs_charset_decode(latin, sizeof latin - 1, "windows-1252", 1024, &d), 1);

@@ -631,6 +631,11 @@ ASS_HEAD = ("[Script Info]\nScriptType: v4.00+\nPlayResY: 720\n\n[Events]\n"
             "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n")
 
 
+def legacy_charsets():
+    """False where the tool's iconv converts Unicode forms only (a cross build's target tree)."""
+    return "Unicode forms only" not in run("--version").stdout.decode()
+
+
 def case_charsets():
     """UTF-16/32 files read; CJK trail bytes 0x5C and 0x7C stay text; the charset given or detected is said."""
     for name, charset in [("utf16le_bom.srt", "UTF-16LE"), ("utf16be_nuls.srt", "UTF-16BE"),
@@ -640,6 +645,9 @@ def case_charsets():
               f"{name}: {objects[0]['charset']}")
         texts = [o["text"] for o in objects[1:]]
         check(texts == (["hi"] if name == "utf32le_bom.srt" else ["Hello", "World"]), f"{name}: {texts}")
+    if not legacy_charsets():
+        print("the code-page checks are left out: iconv here converts Unicode forms only")
+        return
     # Read byte by byte, these trail bytes would be SubStation escapes (\N, \h, \n), MicroDVD
     # line breaks, or a SubRip closing tag swallowed by an invalid byte. The Big5 lines carry a
     # sentence: three CJK characters alone are too few for the detector.
@@ -682,12 +690,14 @@ def case_raw():
 def case_escaping():
     # Not UTF-8 (Latin-1 bytes among UTF-8 ones): read as a whole as the western page.
     latin1 = os.path.join(DATA, "latin1.srt")
-    objects = json_lines(latin1)
-    check(objects[0]["charset"] == {"name": "WINDOWS-1252", "origin": "detected", "replaced_bytes": 0},
-          f"charset {objects[0]['charset']}")
-    check(objects[1]["raw"] == "Caf\u00e9 cr\u00e8me\n\u00c3\u00a9t\u00c3\u00a9 \u00c3(", f"raw {objects[1]['raw']!r}")
-    check(objects[2]["text"] == "tab\there\x01", f"control characters {objects[2]['text']!r}")
-    check('text "tab\\there\\x01"' in run(latin1).stdout.decode("utf-8"), "control characters in the text form")
+    if legacy_charsets():
+        objects = json_lines(latin1)
+        check(objects[0]["charset"] == {"name": "WINDOWS-1252", "origin": "detected", "replaced_bytes": 0},
+              f"charset {objects[0]['charset']}")
+        check(objects[1]["raw"] == "Caf\u00e9 cr\u00e8me\n\u00c3\u00a9t\u00c3\u00a9 \u00c3(",
+              f"raw {objects[1]['raw']!r}")
+        check(objects[2]["text"] == "tab\there\x01", f"control characters {objects[2]['text']!r}")
+        check('text "tab\\there\\x01"' in run(latin1).stdout.decode("utf-8"), "control characters in the text form")
     # Read as UTF-8, each byte that is not becomes U+FFFD, and a warning says where.
     proc = run("--charset", "UTF-8", "--json", latin1)
     objects = [json.loads(line) for line in proc.stdout.decode().splitlines()]

@@ -54,6 +54,8 @@ choice detect(const unsigned char *data, size_t size)
         if (iconv_knows(charset.c_str()))
             return {charset, origin::detected, 0, 1, false};
     }
+    if (!has_legacy_charsets())
+        return {UTF8, origin::fallback, 0, 1, false};
     return {FALLBACK, origin::fallback, 0, 1, false};
 }
 
@@ -94,6 +96,8 @@ const char *origin_name(origin how)
 }
 
 bool has_statistical_detector() { return has_detector(); }
+
+bool has_legacy_charsets() { return iconv_knows(FALLBACK); }
 
 bool known_charset(const std::string &name)
 {

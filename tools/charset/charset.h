@@ -47,6 +47,12 @@ struct decoded_text {
 // are then read as the fallback.
 bool has_statistical_detector();
 
+// False where iconv converts only between Unicode forms (a C library
+// without its charset modules, as in a cross build's target tree): files
+// that are neither Unicode nor UTF-8 are then read as UTF-8, each byte that
+// is not becoming U+FFFD.
+bool has_legacy_charsets();
+
 // True for "auto" and every name iconv converts from.
 bool known_charset(const std::string &name);
 

@@ -130,9 +130,10 @@ void print_version()
 {
     // The tool is built with the headers of its own version; the library is
     // the one loaded.
-    std::printf("%s %s\nlibrary %s\ncharset detection: %s\n", PROGRAM, TEXTSUBS_VERSION_STRING,
+    std::printf("%s %s\nlibrary %s\ncharset detection: %s%s\n", PROGRAM, TEXTSUBS_VERSION_STRING,
                 zntextsubs_version(),
-                textsubs_charset::has_statistical_detector() ? "uchardet" : "no statistical detector in this build");
+                textsubs_charset::has_statistical_detector() ? "uchardet" : "no statistical detector in this build",
+                textsubs_charset::has_legacy_charsets() ? "" : "; iconv here converts Unicode forms only");
 }
 
 } // namespace
