@@ -7,6 +7,7 @@
 
 #include "byte_table.h"
 #include "iconv_convert.h"
+#include "unicode_units.h"
 #include "statistical.h"
 #include "unicode_form.h"
 #include "utf8_check.h"
@@ -59,15 +60,19 @@ choice detect(const unsigned char *data, size_t size)
     return {FALLBACK, origin::fallback, 0, 1, false};
 }
 
-// UTF-8 with bad bytes is repaired here; a single-byte charset goes
-// through its table; other charsets through iconv, whose output is repaired
-// in turn when a charset let a value through that UTF-8 cannot hold.
+// UTF-8 with bad bytes is repaired here, and UTF-16 and UTF-32 converted
+// here; a single-byte charset goes through its table; other charsets
+// through iconv, whose output is repaired in turn when a charset let a
+// value through that UTF-8 cannot hold.
 convert_status convert(const unsigned char *data, size_t size, const choice &chosen, size_t max_size,
                        decoded_text &out)
 {
     if (is_utf8_name(chosen.charset))
         return repair_utf8(data, size, max_size, out.text, out.replaced) ? convert_status::ok
                                                                          : convert_status::too_large;
+    const unit_form units = unit_form_of(chosen.charset);
+    if (units.unit_size)
+        return convert_units(data, size, units, max_size, out.text, out.replaced);
     byte_table table;
     if (table.build(chosen.charset.c_str()))
         return table.convert(data, size, max_size, out.text, out.replaced);
@@ -101,7 +106,8 @@ bool has_legacy_charsets() { return iconv_knows(FALLBACK); }
 
 bool known_charset(const std::string &name)
 {
-    return name == AUTO || iconv_knows(widest_form(name).c_str());
+    return name == AUTO || is_utf8_name(name) || unit_form_of(name).unit_size ||
+           iconv_knows(widest_form(name).c_str());
 }
 
 bool decode(const unsigned char *data, size_t size, const std::string &charset, size_t max_size,
