@@ -14,6 +14,7 @@ Chromium (see browser.py) and print "skipped:" when there is none:
     pixels   colours where the records put them, at chosen instants
     hostile  hostile text in the file is shown as text
     bad_file a file the library cannot read gives a page that says why
+    charset  a legacy code page or UTF-16 file shows its decoded text
 """
 import json
 import os
@@ -417,7 +418,8 @@ def case_hostile(chromium):
                 f.write(g.read())
             page = os.path.join(out, fixture + ".html")
             with open(page, "wb") as f:
-                f.write(run_tool("--html", name).stdout)
+                # Read as UTF-8, the bytes that are not UTF-8 become U+FFFD.
+                f.write(run_tool("--html", "--charset", "UTF-8", name).stdout)
             tab = open_clean(chromium, url_of(page))
             check(tab.evaluate("window.hostile") is None, f"{fixture}: hostile script ran")
             check(tab.evaluate("document.images.length + document.querySelectorAll('b, style').length") == 1,
@@ -428,8 +430,8 @@ def case_hostile(chromium):
             check('<img src=x onerror="window.hostile=9">\'\\xFF' + fixture in about,
                   f"{fixture}: the file name is not shown as text: {about!r}")
             expected = {"hostile.srt": ['<img src=x onerror="window.hostile=1">', "</script <!-- <script",
-                                        "\"double\" 'single' & \\xFF\\xFE", "\u2028"],
-                        "hostile.ass": ["a < b </script \\xC3(", "</script><b>"]}[fixture]
+                                        "\"double\" 'single' & \ufffd\ufffd", "\u2028"],
+                        "hostile.ass": ["a < b </script \ufffd(", "</script><b>"]}[fixture]
             for text in expected:
                 check(text in listed, f"{fixture}: {text!r} is not shown as text in {listed!r}")
             tab.close()
@@ -440,7 +442,7 @@ def case_bad_file(chromium):
     # opens but gives no entry, its frame and the reason.
     with tempfile.TemporaryDirectory() as out:
         cases = [(os.path.join(out, "missing.srt"), "No such file", 0),
-                 (os.path.join(ROOT, "tests", "tool", "data", "bad", "utf16le_bom.srt"), "UTF-16", 1)]
+                 (os.path.join(ROOT, "tests", "tool", "data", "bad", "binary.srt"), "binary content", 1)]
         for number, (path, cause, file_objects) in enumerate(cases):
             proc = run_tool("--html", path, expect_rc=1)
             records = page_records(proc.stdout)
@@ -458,9 +460,27 @@ def case_bad_file(chromium):
             tab.close()
 
 
+def case_charset(chromium):
+    # The page of a file in a legacy code page or in UTF-16 shows the decoded text.
+    text = "Caf\u00e9 cr\u00e8me \u201cdoux\u201d \u2026"
+    srt = "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + text + "\r\n"
+    with tempfile.TemporaryDirectory() as out:
+        for number, data in enumerate([srt.encode("cp1252"), srt.encode("utf-16")]):
+            path = os.path.join(out, f"{number}.srt")
+            with open(path, "wb") as f:
+                f.write(data)
+            page = path + ".html"
+            with open(page, "wb") as f:
+                f.write(run_tool("--html", path).stdout)
+            tab = open_clean(chromium, url_of(page, "#t=1500"))
+            listed = tab.evaluate("document.getElementById('entries').textContent")
+            check(text in listed, f"page {number}: the entries show {listed!r}")
+            tab.close()
+
+
 CASES = {"tool": case_tool}
 BROWSER_CASES = {"pages": case_pages, "play": case_play, "pixels": case_pixels, "hostile": case_hostile,
-                 "bad_file": case_bad_file}
+                 "bad_file": case_bad_file, "charset": case_charset}
 
 
 def main():

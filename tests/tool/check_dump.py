@@ -7,7 +7,7 @@
 TOOL is the command that runs the tool, split like a shell line.
 
 Cases: sample FILE (text and JSON output of a bundled sample), rate, at,
-seek, stdin, detect, bad_files, skipped, corpus, raw, escaping, hostile, several,
+seek, stdin, detect, bad_files, skipped, corpus, charsets, raw, escaping, hostile, several,
 entry_error, help, error NAME. Exits non-zero with a message
 on the first failed check.
 """
@@ -76,7 +76,7 @@ HEADER_FIELDS = ["script_version", "title", "original_script", "original_transla
 RUN_STATE_FIELDS = ["flags", "primary_colour", "secondary_colour", "outline_colour", "back_colour", "font_name",
                     "font_size", "border", "shadow", "scale_x", "scale_y", "spacing", "rotate_x", "rotate_y",
                     "rotate_z"]
-FILE_KEYS = ["type", "path", "format", "format_code", "entry_count", "frame_rate", "header", "styles",
+FILE_KEYS = ["type", "path", "format", "format_code", "entry_count", "charset", "frame_rate", "header", "styles",
              "default_style_index", "default_style"]
 ENTRY_KEYS = ["type", "index", "start_ms", "end_ms", "start", "end", "read_status", "raw", "render_status",
               "text", "line", "runs"]
@@ -204,10 +204,13 @@ def check_entry_structure(entry, file_head, what):
 
 def check_file_structure(head, path):
     substation = head["format"] in ("ssa", "ass")
-    required = FILE_KEYS[:5] + (["frame_rate"] if head["format"] == "microdvd" else []) + \
-        (FILE_KEYS[6:9] if substation else []) + ["default_style"]
+    required = FILE_KEYS[:6] + (["frame_rate"] if head["format"] == "microdvd" else []) + \
+        (FILE_KEYS[7:10] if substation else []) + ["default_style"]
     check_keys(head, FILE_KEYS, required, path)
     check(len(head) == len(required), f"{path}: keys {list(head)} for {head['format']}")
+    charset = head["charset"]
+    check(list(charset) == ["name", "origin", "replaced_bytes"] and charset["origin"] in ("detected", "given", "fallback")
+          and isinstance(charset["replaced_bytes"], int), f"{path}: charset {charset!r}")
     if head["format"] == "microdvd":
         rate = head["frame_rate"]
         check(list(rate) == ["num", "den", "origin"] and rate["origin"] in ("option", "file", "fallback"),
@@ -435,8 +438,9 @@ def case_sample(name):
     head, entries = check_dump_structure(json_lines(path), name)
     text = run(path).stdout.decode("utf-8")
     count = head["entry_count"]
-    check(text.startswith(f"{path}: {head['format']}, {count} {'entry' if count == 1 else 'entries'}\n"),
-          f"{name}: first line")
+    check(text.startswith(f"{path}: {head['format']}, {count} {'entry' if count == 1 else 'entries'}, "
+                          "charset UTF-8 (detected)\n"), f"{name}: first line")
+    check(head["charset"] == {"name": "UTF-8", "origin": "detected", "replaced_bytes": 0}, f"{name}: charset")
     check(text.count("\n[") == len(entries), f"{name}: {text.count(chr(10) + '[')} entries in the text form")
     check_rebuilt_against_text(head, entries, text, name)
     EXPECTATIONS.get(name, lambda *_: None)(head, entries, text)
@@ -528,8 +532,12 @@ def case_detect():
         check(f"reading it as {fmt}" in proc.stderr.decode(), f"detect {name}: note {proc.stderr!r}")
     head = json_lines(os.path.join(DATA, "rate_hint.txt"))[0]
     check(head["frame_rate"]["origin"] == "file", "detect: a detected MicroDVD file still gives its rate")
-    check(run(os.path.join(DATA, "noextension")).stdout.decode().startswith(f"{DATA}/noextension: srt, 1 entry\n"),
-          "detect: the text form says \"1 entry\"")
+    check(run(os.path.join(DATA, "noextension")).stdout.decode().startswith(
+        f"{DATA}/noextension: srt, 1 entry, charset UTF-8 (detected)\n"), "detect: the text form says \"1 entry\"")
+    # The content is looked at once decoded: UTF-16 without a known extension.
+    with open(os.path.join(DATA, "bad", "utf16le_bom.srt"), "rb") as f:
+        head = json_lines("-", stdin=f.read())[0]
+    check((head["format"], head["entry_count"]) == ("srt", 2), f"detect: UTF-16 on standard input {head}")
     # Detection reads past line ends the library does not take (CR alone).
     with open(os.path.join(SAMPLES, "sample.ssa"), "rb") as f:
         cr_only = f.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r")
@@ -542,11 +550,6 @@ def case_detect():
 
 BAD_FILES = [
     # (fixture in data/bad, words the stderr line must hold)
-    ("utf16le_bom.srt", ["no entry", "UTF-16 (little-endian)", "byte-order mark"]),
-    ("utf16be_nuls.srt", ["no entry", "UTF-16 (big-endian)", "NUL bytes between"]),
-    ("utf32le_nuls.srt", ["no entry", "UTF-32 (little-endian)", "NUL bytes between"]),
-    # FF FE 00 00 also begins like the UTF-16 mark FF FE.
-    ("utf32le_bom.srt", ["no entry", "UTF-32 (little-endian)", "byte-order mark"]),
     ("binary.srt", ["no entry", "binary content"]),
     ("cr_only.srt", ["no entry", "CR alone"]),
     ("short_hours.srt", ["line 2:", "29 characters", "arrow at the 14th", "arrow at character 13"]),
@@ -623,6 +626,60 @@ def case_corpus():
             check(word in err, f"{name}: {err!r} does not say {word!r}")
 
 
+# ---- charsets: decoded before the library reads -------------------------------------------
+
+ASS_HEAD = ("[Script Info]\nScriptType: v4.00+\nPlayResY: 720\n\n[Events]\n"
+            "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n")
+
+
+def legacy_charsets():
+    """False where the tool's iconv converts Unicode forms only (a cross build's target tree)."""
+    return "Unicode forms only" not in run("--version").stdout.decode()
+
+
+def case_charsets():
+    """UTF-16/32 files read; CJK trail bytes 0x5C and 0x7C stay text; the charset given or detected is said."""
+    for name, charset in [("utf16le_bom.srt", "UTF-16LE"), ("utf16be_nuls.srt", "UTF-16BE"),
+                          ("utf32le_bom.srt", "UTF-32LE"), ("utf32le_nuls.srt", "UTF-32LE")]:
+        objects = json_lines(os.path.join(DATA, "bad", name))
+        check(objects[0]["charset"] == {"name": charset, "origin": "detected", "replaced_bytes": 0},
+              f"{name}: {objects[0]['charset']}")
+        texts = [o["text"] for o in objects[1:]]
+        check(texts == (["hi"] if name == "utf32le_bom.srt" else ["Hello", "World"]), f"{name}: {texts}")
+    if not legacy_charsets():
+        print("the code-page checks are left out: iconv here converts Unicode forms only")
+        return
+    # Read byte by byte, these trail bytes would be SubStation escapes (\N, \h, \n), MicroDVD
+    # line breaks, or a SubRip closing tag swallowed by an invalid byte. The Big5 lines carry a
+    # sentence: three CJK characters alone are too few for the detector.
+    cases = [("ass", "cp932", ASS_HEAD + "Dialogue: 0,0:00:01.00,0:00:02.00,,,0,0,0,,ソNo.1、表hit、能n\n",
+              "ソNo.1、表hit、能n"),
+             ("ass", "big5", ASS_HEAD + "Dialogue: 0,0:00:01.00,0:00:02.00,,,0,0,0,,我們明天去臺北吧，這個問題很難回答。"
+              "功Nice許hot\\N四方\n", "我們明天去臺北吧，這個問題很難回答。功Nice許hot\n四方"),
+             ("microdvd", "cp932", "{25}{50}ポップ|表示\n", "ポップ\n表示"),
+             ("microdvd", "big5", "{25}{50}我們明天去臺北吧，這個問題很難回答。四方|吜\n",
+              "我們明天去臺北吧，這個問題很難回答。四方\n吜"),
+             ("srt", "cp1252", "1\r\n00:00:01,000 --> 00:00:02,000\r\n<i>Caf\u00e9</i> \u201cnoir\u201d\r\n",
+              "Caf\u00e9 \u201cnoir\u201d")]
+    for fmt, codec, content, text in cases:
+        objects = json_lines("--format", fmt, "-", stdin=content.encode(codec))
+        check(objects[1]["text"] == text, f"{fmt} in {codec}: {objects[1]['text']!r}, expected {text!r}")
+        check(objects[0]["charset"]["origin"] == "detected", f"{fmt} in {codec}: {objects[0]['charset']}")
+    italic = json_lines("--format", "srt", "-", stdin=cases[-1][2].encode("cp1252"))[1]["runs"][0]
+    check(italic["text"] == "Caf\u00e9" and "italic" in italic["changes"]["flags"], f"the <i> run: {italic}")
+    # A name given is used, or the Windows page that extends it.
+    latin1 = "1\n00:00:01,000 --> 00:00:02,000\n\u201cMa\u00f1ana\u201d\n".encode("cp1252")
+    for given, used in [("latin1", "WINDOWS-1252"), ("CP1252", "CP1252")]:
+        objects = json_lines("--charset", given, "--format", "srt", "-", stdin=latin1)
+        check(objects[0]["charset"] == {"name": used, "origin": "given", "replaced_bytes": 0} and
+              objects[1]["text"] == "\u201cMa\u00f1ana\u201d", f"--charset {given}: {objects[:2]}")
+    # A wrong charset given: the diagnosis speaks of the decoded text.
+    path = os.path.join(DATA, "bad", "utf16le_bom.srt")
+    err = run("--charset", "ISO-8859-1", path, expect_rc=1).stderr.decode()
+    for word in ["no entry: in the text decoded from WINDOWS-1252", "UTF-16 (little-endian)", "decoded first"]:
+        check(word in err, f"wrong charset: {err!r} does not say {word!r}")
+
+
 def case_raw():
     srt = os.path.join(SAMPLES, "sample.srt")
     objects = json_lines("--raw", srt)
@@ -632,14 +689,26 @@ def case_raw():
 
 
 def case_escaping():
+    # Not UTF-8 (Latin-1 bytes among UTF-8 ones): read as a whole as the western page.
     latin1 = os.path.join(DATA, "latin1.srt")
-    objects = json_lines(latin1)
-    check(objects[1]["raw"] == "Caf\\xE9 cr\\xE8me\n\u00e9t\u00e9 \\xC3(", f"escaped raw {objects[1]['raw']!r}")
-    check(objects[1]["text"].startswith("Caf\\xE9"), "escaped output text")
-    check(objects[2]["text"] == "tab\there\x01", f"control characters {objects[2]['text']!r}")
-    text = run(latin1).stdout.decode("utf-8")
-    check('text "Caf\\xE9 cr\\xE8me\\n\u00e9t\u00e9 \\xC3("' in text, "escaped text form")
-    check('text "tab\\there\\x01"' in text, "control characters in the text form")
+    if legacy_charsets():
+        objects = json_lines(latin1)
+        check(objects[0]["charset"] == {"name": "WINDOWS-1252", "origin": "detected", "replaced_bytes": 0},
+              f"charset {objects[0]['charset']}")
+        check(objects[1]["raw"] == "Caf\u00e9 cr\u00e8me\n\u00c3\u00a9t\u00c3\u00a9 \u00c3(",
+              f"raw {objects[1]['raw']!r}")
+        check(objects[2]["text"] == "tab\there\x01", f"control characters {objects[2]['text']!r}")
+        check('text "tab\\there\\x01"' in run(latin1).stdout.decode("utf-8"), "control characters in the text form")
+    # Read as UTF-8, each byte that is not becomes U+FFFD, and a warning says where.
+    proc = run("--charset", "UTF-8", "--json", latin1)
+    objects = [json.loads(line) for line in proc.stdout.decode().splitlines()]
+    check(objects[0]["charset"] == {"name": "UTF-8", "origin": "given", "replaced_bytes": 3},
+          f"charset {objects[0]['charset']}")
+    check(objects[1]["text"] == "Caf\ufffd cr\ufffdme\n\u00e9t\u00e9 \ufffd(", f"text {objects[1]['text']!r}")
+    check(proc.stderr.decode() == f"textsubs-dump: {latin1}: warning: 3 bytes could not be read as UTF-8 and became "
+          "U+FFFD: line 3, line 4\n", f"warning {proc.stderr!r}")
+    check(run("--charset", "UTF-8", latin1).stdout.decode().startswith(
+        f"{latin1}: srt, 2 entries, charset UTF-8 (given)\n"), "the text form's file line")
 
 
 def case_hostile():
@@ -690,6 +759,7 @@ ERRORS = {
     "at": (["--at", "1:99:00", "{samples}/sample.srt"], 2, ["bad time", "1:99:00"]),
     "value": (["{samples}/sample.srt", "--at"], 2, ["--at", "needs a value"]),
     "no_file": ([], 2, ["no subtitle file"]),
+    "charset": (["--charset", "NO-SUCH-PAGE", "{samples}/sample.srt"], 2, ["unknown charset", "NO-SUCH-PAGE"]),
     "rejected": (["{data}/no_columns.ass"], 1, ["no_columns.ass", "cannot open it as ass", "ZN_ERROR",
                                                  "line 6:", "names no Start column"]),
 }
@@ -740,12 +810,13 @@ def case_help():
     proc = run("--help")
     check(proc.stdout.startswith(b"usage: textsubs-dump"), "--help prints the usage")
     version = run("--version").stdout.decode()
-    check(re.match(r"textsubs-dump \d+\.\d+\.\d+\nlibrary \d+\.\d+\.\d+\n$", version), f"--version: {version!r}")
+    check(re.match(r"textsubs-dump \d+\.\d+\.\d+\nlibrary \d+\.\d+\.\d+\ncharset detection: [^\n]+\n$", version),
+          f"--version: {version!r}")
 
 
 CASES = {"sample": case_sample, "rate": case_rate, "at": case_at, "seek": case_seek, "stdin": case_stdin,
          "detect": case_detect, "bad_files": case_bad_files, "skipped": case_skipped, "raw": case_raw,
-         "escaping": case_escaping, "corpus": case_corpus,
+         "escaping": case_escaping, "corpus": case_corpus, "charsets": case_charsets,
          "hostile": case_hostile, "several": case_several,
          "entry_error": case_entry_error, "error": case_error, "help": case_help}
 

@@ -226,7 +226,8 @@ TEST(JsonRebuild, EveryRecordOfTheSamplesIsRebuiltFromItsReferencesAndChanges)
         ASSERT_EQ(file.open(path.c_str()), ZN_OK);
         textsubs::Subtitles subs;
         ASSERT_EQ(subs.open(file.get(), textsubs_profile{s.format, 0, 25, 1}), ZN_OK);
-        const dump::file_info info{path, s.format, {25, 1}, dump::rate_origin::option, subs};
+        const textsubs_charset::decoded_text charset;
+        const dump::file_info info{path, s.format, {25, 1}, dump::rate_origin::option, subs, charset};
         const json file_object = json::parse(dump::file_object(info).dump());
         for (uint32_t i = 0; i < subs.style_count(); i++)
             expect_style(file_object.at("styles").at(i), subs.style(i));

@@ -4,98 +4,28 @@
 #include "encoding.h"
 
 #include <algorithm>
-#include <array>
 
 #include "text_lines.h"
+#include "unicode_form.h"
 
 namespace textsubs_diagnose {
 
 namespace {
 
 constexpr size_t SAMPLE_SIZE = 64 * 1024;
-constexpr size_t UNIT_SAMPLE_SIZE = 4096; // for the NUL pattern of UTF-16 and UTF-32
-constexpr size_t MIN_NULS = 4;
 // Share of the sample (in percent) above which control bytes mean binary content.
 constexpr size_t CONTROL_PERCENT = 5;
+const char DECODE_FIRST[] = "; the library reads UTF-8 or single-byte text, so it must be decoded first";
 
-const char CONVERT[] = "; the library reads UTF-8 or single-byte text: convert the file to UTF-8";
-
-struct byte_order_mark {
-    std::string_view bytes;
-    const char *encoding;
-};
-
-// UTF-32 first: its little-endian mark begins with UTF-16's.
-constexpr byte_order_mark MARKS[] = {
-    {std::string_view("\xFF\xFE\0\0", 4), "UTF-32 (little-endian)"},
-    {std::string_view("\0\0\xFE\xFF", 4), "UTF-32 (big-endian)"},
-    {"\xFF\xFE", "UTF-16 (little-endian)"},
-    {"\xFE\xFF", "UTF-16 (big-endian)"},
-};
-
-// Which byte positions of each 4-byte group are NUL in ASCII text of a
-// wide encoding ('0'), which are not ('x'), and which may be either ('?').
-struct nul_pattern {
-    const char *positions;
-    const char *encoding;
-};
-
-constexpr nul_pattern NUL_PATTERNS[] = {
-    {"x?00", "UTF-32 (little-endian)"},
-    {"00?x", "UTF-32 (big-endian)"},
-    {"x?x?", "UTF-16 (little-endian)"},
-    {"?x?x", "UTF-16 (big-endian)"},
-};
-
-// NUL bytes counted by position modulo 4 over the sample; a wide encoding's
-// ASCII has NUL at fixed positions: "A\0B\0" for UTF-16LE.
-struct nul_counts {
-    std::array<size_t, 4> nuls{};
-    std::array<size_t, 4> slots{};
-    size_t total = 0;
-};
-
-nul_counts count_nuls(std::string_view sample)
-{
-    nul_counts counts;
-    for (size_t i = 0; i < sample.size(); i++) {
-        counts.slots[i % 4]++;
-        if (sample[i] == '\0') {
-            counts.nuls[i % 4]++;
-            counts.total++;
-        }
-    }
-    return counts;
-}
-
-// The positions marked 'x' hold (nearly) no NUL, those marked '0' nearly only NULs,
-// and the NULs seen are enough to tell.
-bool fits(const nul_pattern &pattern, const nul_counts &counts)
-{
-    if (counts.total < MIN_NULS)
-        return false;
-    for (size_t i = 0; i < 4; i++) {
-        const char want = pattern.positions[i];
-        if (want == 'x' && counts.nuls[i] * 100 > counts.slots[i])
-            return false;
-        if (want == '0' && counts.nuls[i] * 10 < counts.slots[i] * 9)
-            return false;
-    }
-    return true;
-}
-
+// Text still in a wide form: the library would stop each line at its first NUL.
 std::string wide_encoding(std::string_view data)
 {
-    for (const byte_order_mark &mark : MARKS) {
-        if (starts_with(data, mark.bytes))
-            return std::string(mark.encoding) + " text, by its byte-order mark" + CONVERT;
-    }
-    const nul_counts counts = count_nuls(data.substr(0, UNIT_SAMPLE_SIZE));
-    for (const nul_pattern &pattern : NUL_PATTERNS) {
-        if (fits(pattern, counts))
-            return std::string(pattern.encoding) + " text, by the NUL bytes between its ASCII characters" + CONVERT;
-    }
-    return "";
+    const unicode_form form = find_unicode_form(data);
+    if (!form.wide())
+        return "";
+    const char *how =
+        form.mark_size ? " text, by its byte-order mark" : " text, by the NUL bytes between its ASCII characters";
+    return std::string(form.description) + how + DECODE_FIRST;
 }
 
 bool is_control(unsigned char c)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "inputs.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "diagnose.h"
@@ -13,15 +14,22 @@ namespace {
 
 const char GIVE_FORMAT[] = "give --format srt|ssa|ass|microdvd|sami";
 
-// The format from the content; 0 with problem set when nothing fits.
-uint32_t format_from_content(input &in, std::string &problem)
+// The memory file's size is 32 bits: no decoded text may be larger.
+constexpr size_t MAX_TEXT_SIZE = UINT32_MAX;
+
+// The format from the decoded content (the bytes themselves when they
+// cannot be decoded: opening says why later); 0 with problem set when
+// nothing fits.
+uint32_t format_from_content(input &in, const std::string &charset, std::string &problem)
 {
+    std::string decode_problem;
     if (!in.load())
         return 0;
-    const uint32_t format = textsubs_diagnose::detect_format(in.bytes.data(), in.bytes.size());
+    in.decode(charset, decode_problem);
+    const uint32_t format = textsubs_diagnose::detect_format(in.text(), in.text_size());
     if (format == 0)
         problem = "cannot tell the format from the content: " +
-                  textsubs_diagnose::explain_failure(in.bytes.data(), in.bytes.size(), 0, ZN_OK) + "; " + GIVE_FORMAT;
+                  textsubs_diagnose::explain_failure(in.text(), in.text_size(), 0, ZN_OK) + "; " + GIVE_FORMAT;
     return format;
 }
 
@@ -35,6 +43,27 @@ bool input::load()
         return false;
     return read_error.empty();
 }
+
+bool input::decode(const std::string &charset, std::string &problem)
+{
+    if (!decode_tried_) {
+        decode_tried_ = true;
+        if (!load())
+            decode_problem_ = "cannot open: " + read_error;
+        else
+            decode_ok_ = textsubs_charset::decode(bytes.data(), bytes.size(), charset, MAX_TEXT_SIZE, decoded,
+                                                  decode_problem_);
+    }
+    problem = decode_problem_;
+    return decode_ok_;
+}
+
+const unsigned char *input::text() const
+{
+    return decoded.converted ? reinterpret_cast<const unsigned char *>(decoded.text.data()) : bytes.data();
+}
+
+size_t input::text_size() const { return decoded.converted ? decoded.text.size() : bytes.size(); }
 
 bool resolve_inputs(const options &opts, std::vector<input> &inputs, std::string &path, std::string &problem)
 {
@@ -54,7 +83,7 @@ bool resolve_inputs(const options &opts, std::vector<input> &inputs, std::string
         if (opts.has_format) {
             in.format = opts.format;
         } else if (in.is_stdin() || !format_from_extension(name, in.format)) {
-            in.format = format_from_content(in, problem);
+            in.format = format_from_content(in, opts.charset, problem);
             if (in.format == 0 && !problem.empty())
                 return false;
             if (in.format != 0)
@@ -67,26 +96,28 @@ bool resolve_inputs(const options &opts, std::vector<input> &inputs, std::string
     return true;
 }
 
-ZNstatus open_input(input &in, textsubs::File &file, std::string &problem)
+ZNstatus open_input(input &in, const std::string &charset, textsubs::File &file, std::string &problem)
 {
-    if (in.is_stdin()) {
-        if (!in.load()) {
-            problem = "cannot read standard input: " + in.read_error;
-            return ZN_ERROR;
-        }
-        if (in.bytes.size() > UINT32_MAX) {
-            problem = "standard input is too large to read into memory";
-            return ZN_ERROR;
-        }
-        const ZNstatus status = file.open_memory(in.bytes.data(), uint32_t(in.bytes.size()));
-        if (status != ZN_OK)
-            problem = std::string("cannot open standard input in memory: ") + status_name(status);
-        return status;
+    if (in.is_stdin() && !in.load()) {
+        problem = "cannot read standard input: " + in.read_error;
+        return ZN_ERROR;
     }
-    const std::string reason = unreadable_reason(in.path);
+    const std::string reason = in.is_stdin() ? "" : unreadable_reason(in.path);
     if (!reason.empty()) {
         problem = "cannot open: " + reason;
         return ZN_ERROR;
+    }
+    if (!in.decode(charset, problem))
+        return ZN_ERROR;
+    if (in.is_stdin() || in.decoded.converted) {
+        if (in.text_size() > MAX_TEXT_SIZE) {
+            problem = "the text is larger than " + std::to_string(MAX_TEXT_SIZE) + " bytes, more than a memory file holds";
+            return ZN_ERROR;
+        }
+        const ZNstatus status = file.open_memory(in.text(), uint32_t(in.text_size()));
+        if (status != ZN_OK)
+            problem = std::string("cannot open the text in memory: ") + status_name(status);
+        return status;
     }
     const ZNstatus status = file.open(in.path.c_str());
     if (status != ZN_OK)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "charset.h"
 #include "file_bytes.h"
 #include "options.h"
 #include "textsubs.hpp"
@@ -21,11 +22,24 @@ struct input {
     uint32_t format = 0;
     file_bytes bytes;       // loaded when the content is needed
     std::string read_error; // why the bytes could not be loaded
+    textsubs_charset::decoded_text decoded; // after decode(): the charset and, converted, the text
 
     bool is_stdin() const { return path == STDIN_PATH; }
     // Loads the bytes (standard input is loaded from the start); false when
     // they cannot be read.
     bool load();
+    // Loads and decodes the bytes as charset ("auto": detects) once; false
+    // with problem set when they cannot be read or decoded.
+    bool decode(const std::string &charset, std::string &problem);
+    // The text the library reads: the decoded text, or the bytes themselves
+    // when they are UTF-8 already (or not decoded yet).
+    const unsigned char *text() const;
+    size_t text_size() const;
+
+  private:
+    bool decode_tried_ = false;
+    bool decode_ok_ = false;
+    std::string decode_problem_;
 };
 
 // Builds the inputs and gives each its format; on a usage error (no
@@ -33,9 +47,10 @@ struct input {
 // A note on stderr says which format the content gave.
 bool resolve_inputs(const options &opts, std::vector<input> &inputs, std::string &path, std::string &problem);
 
-// Opens the input as a host would: a file through the platform, standard
-// input as the platform's memory file over its bytes.
-ZNstatus open_input(input &in, textsubs::File &file, std::string &problem);
+// Decodes the input as charset, then opens it as a host would: a file in
+// UTF-8 through the platform, standard input and decoded text as the
+// platform's memory file over the text.
+ZNstatus open_input(input &in, const std::string &charset, textsubs::File &file, std::string &problem);
 
 } // namespace dump
 

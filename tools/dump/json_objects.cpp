@@ -124,7 +124,11 @@ json file_object(const file_info &info)
                 {"path", utf8_or_escaped(info.path.c_str())},
                 {"format", format_name(info.format)},
                 {"format_code", info.format},
-                {"entry_count", subs.entry_count()}};
+                {"entry_count", subs.entry_count()},
+                {"charset",
+                 {{"name", info.charset.charset},
+                  {"origin", textsubs_charset::origin_name(info.charset.how)},
+                  {"replaced_bytes", info.charset.replaced.count}}}};
     if (info.format == TEXTSUBS_FORMAT_MICRODVD)
         object["frame_rate"] = {
             {"num", info.rate.num}, {"den", info.rate.den}, {"origin", rate_origin_name(info.origin)}};

@@ -10,7 +10,8 @@
 
 namespace dump {
 
-// {"type":"file", "path", "format", "format_code", "entry_count", and by
+// {"type":"file", "path", "format", "format_code", "entry_count", "charset"
+// (its "name", "origin" and "replaced_bytes"), and by
 // format "frame_rate", "header", "styles", "default_style_index"; always
 // "default_style"}.
 json file_object(const file_info &info);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "charset.h"
 #include "diagnose.h"
 #include "inputs.h"
 #include "names.h"
@@ -36,12 +37,13 @@ bool unreadable(dump::report &report, const std::string &path, const std::string
     return false;
 }
 
-// Why the input gave no entry, from its bytes.
+// Why the input gave no entry, from the text the library read.
 std::string explain(dump::input &in, ZNstatus open_status)
 {
-    if (!in.load())
-        return "its bytes cannot be read: " + in.read_error;
-    return textsubs_diagnose::explain_failure(in.bytes.data(), in.bytes.size(), in.format, open_status);
+    const std::string why = textsubs_diagnose::explain_failure(in.text(), in.text_size(), in.format, open_status);
+    if (!in.decoded.converted)
+        return why;
+    return "in the text decoded from " + in.decoded.charset + ", " + why;
 }
 
 // Prints one entry; false when it could not be read (it is printed with
@@ -90,7 +92,7 @@ bool dump_input(dump::report &report, const dump::options &opts, dump::input &in
 {
     textsubs::File file;
     std::string problem;
-    if (dump::open_input(in, file, problem) != ZN_OK)
+    if (dump::open_input(in, opts.charset, file, problem) != ZN_OK)
         return unreadable(report, in.path, problem);
     dump::frame_rate rate = dump::FALLBACK_RATE;
     dump::rate_origin origin = dump::rate_origin::fallback;
@@ -107,14 +109,17 @@ bool dump_input(dump::report &report, const dump::options &opts, dump::input &in
         return unreadable(report, in.path,
                           std::string("the library cannot open it as ") + dump::format_name(in.format) + " (" +
                               dump::status_name(status) + "): " + explain(in, status));
-    report.file({in.path, in.format, rate, origin, subs});
+    report.file({in.path, in.format, rate, origin, subs, in.decoded});
     bool fine = true;
     if (subs.entry_count() == 0) {
-        const bool empty = in.load() && in.bytes.size() == 0;
-        if (!empty)
+        if (in.text_size() != 0)
             fine = unreadable(report, in.path, "no entry: " + explain(in, status));
-    } else if (in.load()) {
-        const std::string warning = textsubs_diagnose::warn_skipped(in.bytes.data(), in.bytes.size(), in.format);
+    } else {
+        // Warnings for a file that gave entries; one that gave none gets its reason alone.
+        const std::string replaced = textsubs_charset::replacement_warning(in.decoded);
+        if (!replaced.empty())
+            fail(in.path, "warning: " + replaced);
+        const std::string warning = textsubs_diagnose::warn_skipped(in.text(), in.text_size(), in.format);
         if (!warning.empty())
             fail(in.path, "warning: " + warning);
     }
@@ -125,7 +130,10 @@ void print_version()
 {
     // The tool is built with the headers of its own version; the library is
     // the one loaded.
-    std::printf("%s %s\nlibrary %s\n", PROGRAM, TEXTSUBS_VERSION_STRING, zntextsubs_version());
+    std::printf("%s %s\nlibrary %s\ncharset detection: %s%s\n", PROGRAM, TEXTSUBS_VERSION_STRING,
+                zntextsubs_version(),
+                textsubs_charset::has_statistical_detector() ? "uchardet" : "no statistical detector in this build",
+                textsubs_charset::has_legacy_charsets() ? "" : "; iconv here converts Unicode forms only");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "charset.h"
 #include "names.h"
 #include "time_text.h"
 
@@ -29,7 +30,7 @@ bool parse_unsigned(const std::string &text, size_t begin, size_t end, uint64_t 
     return true;
 }
 
-enum class option_id { json, html, output_dir, raw, format, fps, at, seek, help, version };
+enum class option_id { json, html, output_dir, raw, format, fps, at, seek, charset, help, version };
 
 struct option_rule {
     const char *name;
@@ -42,6 +43,7 @@ constexpr option_rule OPTION_RULES[] = {
     {"--fps", option_id::fps, true},     {"--at", option_id::at, true},    {"--seek", option_id::seek, true},
     {"--help", option_id::help, false},  {"-h", option_id::help, false},   {"--version", option_id::version, false},
     {"--html", option_id::html, false},  {"-o", option_id::output_dir, true},
+    {"--charset", option_id::charset, true},
 };
 
 const option_rule *find_option(const std::string &name)
@@ -89,6 +91,11 @@ bool apply(const option_rule &rule, const std::string &value, options &opts, std
         if (!opts.has_seek)
             error = "bad time '" + value + "' (expected milliseconds or H:MM:SS.mmm)";
         return opts.has_seek;
+    case option_id::charset:
+        opts.charset = value;
+        if (!textsubs_charset::known_charset(value))
+            error = "unknown charset '" + value + "' (expected auto or a name iconv knows; iconv -l lists them)";
+        return error.empty();
     case option_id::help:
     case option_id::version:
         return true;
@@ -214,12 +221,17 @@ void print_usage(std::FILE *out)
                "                     (milliseconds or H:MM:SS.mmm)\n"
                "  --seek TIME        only the entry that seeking to TIME and reading gives (the\n"
                "                     library's seek rule, which is not what is on screen)\n"
+               "  --charset NAME     read the files as NAME, any charset iconv knows (iconv -l);\n"
+               "                     auto, the default, detects it: a byte-order mark, UTF-16 or\n"
+               "                     UTF-32 by their NUL bytes, valid UTF-8, else a statistical\n"
+               "                     detector, else WINDOWS-1252\n"
                "  --raw              raw entry text, without rendering\n"
                "  -h, --help         this help\n"
                "  --version          the tool's and the loaded library's versions\n"
                "\n"
                "When a file gives no entry, or cannot be opened, a line on standard error names the\n"
-               "likely cause; lines that look like timing lines but were skipped get a warning.\n"
+               "likely cause; lines that look like timing lines but were skipped get a warning, and\n"
+               "so do bytes that cannot be read in the charset (each becomes U+FFFD).\n"
                "\n"
                "Exit status: 0 when every file was read, 1 when a file could not be opened, gave no\n"
                "entry although it is not empty, or an entry could not be read; 2 for a usage error\n"

@@ -28,6 +28,7 @@ struct options {
     uint32_t at_ms = 0;
     bool has_seek = false; // the entry that seeking to seek_ms and reading gives
     uint32_t seek_ms = 0;
+    std::string charset = "auto"; // --charset: a name iconv knows, or auto
     std::vector<std::string> files;
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "charset.h"
 #include "options.h"
 #include "source.h"
 #include "textsubs.hpp"
@@ -18,6 +19,7 @@ struct file_info {
     frame_rate rate;       // MicroDVD only
     rate_origin origin;    // MicroDVD only
     const textsubs::Subtitles &subtitles;
+    const textsubs_charset::decoded_text &charset; // what the file was read as
 };
 
 struct entry_info {

@@ -9,10 +9,6 @@
 
 namespace dump {
 
-// Length of the valid UTF-8 sequence at text[0] (of at most size bytes),
-// or 0 when the byte there does not start one.
-size_t utf8_sequence_length(const unsigned char *text, size_t size);
-
 // For a terminal: in double quotes, with \n \r \t \" \\ and \xHH for other
 // control bytes and for bytes that are not valid UTF-8.
 std::string quoted(const char *text, size_t size);

@@ -70,8 +70,9 @@ class text_report : public report {
         if (files_++)
             print("\n");
         const uint32_t count = subs.entry_count();
-        print("%s: %s, %u %s\n", info.path.c_str(), format_name(info.format), unsigned(count),
-              count == 1 ? "entry" : "entries");
+        print("%s: %s, %u %s, charset %s (%s)\n", info.path.c_str(), format_name(info.format), unsigned(count),
+              count == 1 ? "entry" : "entries", info.charset.charset.c_str(),
+              textsubs_charset::origin_name(info.charset.how));
         if (info.format == TEXTSUBS_FORMAT_MICRODVD)
             print_rate(info);
         if (info.format == TEXTSUBS_FORMAT_SSA || info.format == TEXTSUBS_FORMAT_ASS) {
