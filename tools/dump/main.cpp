@@ -13,6 +13,7 @@
 #include "inputs.h"
 #include "names.h"
 #include "options.h"
+#include "png_frame.h"
 #include "report.h"
 #include "source.h"
 #include "textsubs.hpp"
@@ -121,6 +122,30 @@ bool dump_input(dump::report &report, const dump::options &opts, dump::input &in
     return dump_entries(report, opts, in.path, subs) && fine;
 }
 
+// --png: opens the one input and draws its frame at the time asked.
+bool draw_input(const dump::options &opts, dump::input &in)
+{
+    textsubs::File file;
+    std::string problem;
+    if (dump::open_input(in, file, problem) != ZN_OK) {
+        fail(in.path, problem);
+        return false;
+    }
+    const dump::frame_rate rate = opts.has_rate ? opts.rate : dump::FALLBACK_RATE;
+    textsubs::Subtitles subs;
+    const ZNstatus status = subs.open(file.get(), {in.format, 0, rate.num, rate.den});
+    if (status != ZN_OK) {
+        fail(in.path, std::string("the library cannot open it as ") + dump::format_name(in.format) + " (" +
+                          dump::status_name(status) + ")");
+        return false;
+    }
+    if (!dump::write_png_frame(opts, subs, problem)) {
+        fail(in.path, problem);
+        return false;
+    }
+    return true;
+}
+
 void print_version()
 {
     // The tool is built with the headers of its own version; the library is
@@ -155,6 +180,9 @@ int main(int argc, char **argv)
         fail(path, error);
         return EXIT_USAGE;
     }
+
+    if (opts.has_png)
+        return draw_input(opts, inputs[0]) ? 0 : EXIT_FILE_FAILED;
 
     std::unique_ptr<dump::report> report = opts.html   ? dump::make_html_report(stdout, opts.output_dir)
                                            : opts.json ? dump::make_json_report(stdout)
