@@ -8,7 +8,10 @@
 //     fault made on purpose must not on any frame they change;
 //   textsubs_draw_compare libass FONT CASES [--png DIR]
 //     the drawing library against libass, frame by frame, then a table per
-//     case (Markdown); --png writes each case's worst frame, libass left.
+//     case (Markdown); --png writes each case's worst frame, libass left;
+//   textsubs_draw_compare frames OURS.png REFERENCE.png [--png FILE]
+//     two frames of the same size read from files (RGBA, straight alpha)
+//     under the same rule, in one line; --png writes them side by side.
 //
 // Both report: the exit status is 0 whatever the frames show, 1 when the
 // comparison cannot run (a font, a script or a renderer missing), 2 for a
@@ -43,7 +46,7 @@ bool parse(int argc, char **argv, options &o)
     o.mode = argv[1], o.font = argv[2], o.cases = argv[3];
     if (argc == 6)
         o.png_dir = argv[5];
-    return o.mode == "rule" || o.mode == "libass";
+    return o.mode == "rule" || o.mode == "libass" || o.mode == "frames";
 }
 
 bool font_readable(const std::string &path)
@@ -55,9 +58,10 @@ bool font_readable(const std::string &path)
 }
 
 // The frames' drawn boxes with a margin, cut to the frame.
-void crop_to_ink(const frame_comparison &c, uint32_t &x0, uint32_t &y0, uint32_t &x1, uint32_t &y1)
+void crop_to_ink(const frame_comparison &c, uint32_t &x0, uint32_t &y0, uint32_t &x1, uint32_t &y1,
+                 uint32_t width = WIDTH, uint32_t height = HEIGHT)
 {
-    double left = WIDTH, top = HEIGHT, right = 0, bottom = 0;
+    double left = width, top = height, right = 0, bottom = 0;
     for (const frame_measure *m : {&c.ours, &c.reference}) {
         if (m->empty)
             continue;
@@ -65,11 +69,12 @@ void crop_to_ink(const frame_comparison &c, uint32_t &x0, uint32_t &y0, uint32_t
         top = std::min(top, m->cy - m->h / 2), bottom = std::max(bottom, m->cy + m->h / 2);
     }
     if (right <= left) {
-        x0 = y0 = 0, x1 = WIDTH, y1 = HEIGHT;
+        x0 = y0 = 0, x1 = width, y1 = height;
         return;
     }
     x0 = uint32_t(std::max(0.0, left - CROP_MARGIN)), y0 = uint32_t(std::max(0.0, top - CROP_MARGIN));
-    x1 = uint32_t(std::min<double>(WIDTH, right + CROP_MARGIN)), y1 = uint32_t(std::min<double>(HEIGHT, bottom + CROP_MARGIN));
+    x1 = uint32_t(std::min<double>(width, right + CROP_MARGIN));
+    y1 = uint32_t(std::min<double>(height, bottom + CROP_MARGIN));
 }
 
 void print_frame(const char *label, const std::string &name, uint32_t t, const frame_comparison &c)
@@ -218,13 +223,36 @@ int compare_with_libass(const options &o, const std::vector<compare_case> &cases
 
 } // namespace
 
+// Two frames from files (the browser's preview beside ours, for one).
+int compare_files(const options &o)
+{
+    rgba_frame ours, reference;
+    if (!read_png(o.font, ours) || !read_png(o.cases, reference) || ours.width != reference.width ||
+        ours.height != reference.height) {
+        std::fprintf(stderr, "cannot read %s and %s as two frames of one size\n", o.font.c_str(), o.cases.c_str());
+        return 1;
+    }
+    const frame_comparison c = compare_frames(ours, reference);
+    print_frame("frames", "", 0, c);
+    if (!o.png_dir.empty()) {
+        uint32_t x0, y0, x1, y1;
+        crop_to_ink(c, x0, y0, x1, y1, ours.width, ours.height);
+        if (!write_side_by_side_png(o.png_dir, {&reference, &ours}, x0, y0, x1, y1))
+            std::fprintf(stderr, "cannot write %s\n", o.png_dir.c_str());
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: %s rule|libass FONT CASES [--png DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s rule|libass FONT CASES [--png DIR]\n       %s frames OURS.png REFERENCE.png [--png FILE]\n",
+                     argv[0], argv[0]);
         return 2;
     }
+    if (o.mode == "frames")
+        return compare_files(o);
     if (!font_readable(o.font)) {
         std::fprintf(stderr, "cannot read the font %s\n", o.font.c_str());
         return 1;

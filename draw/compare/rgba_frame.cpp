@@ -43,6 +43,21 @@ void paint(rgba_frame &frame, const coverage_image &image)
     }
 }
 
+bool read_png(const std::string &path, rgba_frame &frame)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    frame.clear(image.width, image.height);
+    if (!png_image_finish_read(&image, nullptr, frame.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
 bool write_side_by_side_png(const std::string &path, const std::vector<const rgba_frame *> &frames, uint32_t x0,
                             uint32_t y0, uint32_t x1, uint32_t y1)
 {

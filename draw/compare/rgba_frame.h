@@ -40,6 +40,10 @@ struct coverage_image {
 // Paints an image source-over onto the frame (straight alpha), cut to it.
 void paint(rgba_frame &frame, const coverage_image &image);
 
+// Reads a PNG file of any kind into a straight-alpha RGBA frame; false
+// when it cannot.
+bool read_png(const std::string &path, rgba_frame &frame);
+
 // Writes frames side by side (left to right) over a grey ground, cut to the
 // rectangle [x0, x1) x [y0, y1) of each, as an 8-bit RGB PNG. False when the
 // file cannot be written.
