@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include "textsubs_draw.h"
 
@@ -15,9 +16,13 @@ namespace {
 constexpr double SLANT = 0.2; // synthesised italic: x moves this much per unit of height
 constexpr double EMBOLDEN_SHARE = 1.0 / 40; // synthesised bold: the outline grows by this share of the em
 constexpr int PHASES = 8; // sub-pixel positions of a cached glyph, per axis
-constexpr double PERSPECTIVE_DISTANCE = 2500; // script pixels from the eye to the text plane
-constexpr double UNDERLINE_OFFSET = 0.1, STRIKE_OFFSET = -0.3, BAR_THICKNESS = 0.06; // of the font height
+// From the eye to the text plane, in script pixels: the distance the common
+// renderers use (20000 in 1/64 pixel of the layout frame).
+constexpr double PERSPECTIVE_DISTANCE = 20000.0 / 64;
+// Bars of a font that gives none, in ems: below and above the baseline.
+constexpr double UNDERLINE_CENTRE = 0.1, STRIKE_TOP = 0.3, BAR_THICKNESS = 0.05;
 constexpr double PI = 3.14159265358979323846;
+constexpr uint32_t OPAQUE = 255;
 const PixelBox NO_CLIP = {-MAX_BITMAP_SIDE, -MAX_BITMAP_SIDE, MAX_BITMAP_SIDE, MAX_BITMAP_SIDE};
 
 // A run's turn about the anchor: z in the plane, x and y with perspective.
@@ -115,6 +120,35 @@ Scale scale_of(const RunLook &look, const Face &face, bool slant)
 {
     const double k = look.font_px * face.em_per_size / face.upem;
     return Scale{k * look.scale_x, slant ? k * look.scale_x * SLANT : 0, -k * look.scale_y};
+}
+
+// An underline or strike-out as the font gives it (post and OS/2 tables),
+// in frame pixels: its top relative to the baseline (y down) and its
+// thickness, at least a pixel.
+void bar_of(ComposeTools &tools, int32_t face_index, const RunLook &look, bool strike, double &top, double &thick)
+{
+    double em = look.font_px * look.scale_y, position = 0, size = 0;
+    if (face_index >= 0) {
+        const Face &face = tools.fonts->face(face_index);
+        const double k = look.font_px * face.em_per_size * look.scale_y / face.upem;
+        em = k * face.upem;
+        if (!strike && face.ft->underline_thickness > 0) {
+            size = face.ft->underline_thickness * k;
+            position = -face.ft->underline_position * k - size / 2;
+        } else if (strike) {
+            const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face.ft, FT_SFNT_OS2));
+            if (os2 && os2->yStrikeoutSize > 0) {
+                size = os2->yStrikeoutSize * k;
+                position = -os2->yStrikeoutPosition * k;
+            }
+        }
+    }
+    if (size <= 0) {
+        size = em * BAR_THICKNESS;
+        position = strike ? -em * STRIKE_TOP : em * UNDERLINE_CENTRE - size / 2;
+    }
+    top = position;
+    thick = fmax(1.0, size);
 }
 
 bool take_budget(ComposeTools &tools, const Bitmap &b)
@@ -320,7 +354,12 @@ void free_drawing(void *p)
     destroy_object(d);
 }
 
-bool compose(const Layout &layout, uint32_t border_style, const Frame &frame, const PixelBox *clip,
+bool fill_see_through(const RunLook &look, bool faded)
+{
+    return faded || (look.primary >> 24) != OPAQUE || (look.secondary >> 24) != OPAQUE;
+}
+
+bool compose(const Layout &layout, uint32_t border_style, bool faded, const Frame &frame, const PixelBox *clip,
              ComposeTools &tools, LineDrawing &out)
 {
     bool fine = true;
@@ -414,8 +453,11 @@ bool compose(const Layout &layout, uint32_t border_style, const Frame &frame, co
         const int32_t sdx = int32_t(lround(look.shadow_x)), sdy = int32_t(lround(look.shadow_y));
         const uint32_t shadow = find_layer(TEXTSUBS_DRAW_SHADOW, look);
         add(fill, ox, oy, piece_layer[g.piece]);
-        if (look.outline_shown && with_outline) {
-            add(outline, ox, oy, find_layer(TEXTSUBS_DRAW_OUTLINE, look));
+        // The shadow keeps the border's shape while an outline karaoke
+        // syllable hides the border itself.
+        if (with_outline) {
+            if (look.outline_shown)
+                add(outline, ox, oy, find_layer(TEXTSUBS_DRAW_OUTLINE, look));
             add(outline, ox + sdx, oy + sdy, shadow);
         }
         add(fill, ox + sdx, oy + sdy, shadow);
@@ -428,22 +470,24 @@ bool compose(const Layout &layout, uint32_t border_style, const Frame &frame, co
         const Turn &turn = turns[p.run];
         const int32_t sdx = int32_t(lround(look.shadow_x)), sdy = int32_t(lround(look.shadow_y));
         const uint32_t shadow = find_layer(TEXTSUBS_DRAW_SHADOW, look);
-        const double size = p.height, thick = fmax(1.0, size * BAR_THICKNESS);
         for (int bar = 0; bar < 2; bar++) {
             const uint32_t flag = bar ? TEXTSUBS_STYLE_FLAG_STRIKEOUT : TEXTSUBS_STYLE_FLAG_UNDERLINE;
             if (!(look.flags & flag))
                 continue;
-            const double top = p.baseline + size * (bar ? STRIKE_OFFSET : UNDERLINE_OFFSET);
+            double top, thick;
+            bar_of(tools, layout.faces[p.run].face, look, bar == 1, top, thick);
+            top += p.baseline;
             Bitmap b, grown;
             rect_bitmap(tools, turn, p.left, top, p.right, top + thick, clip, b);
             const Bitmap *kept = keep(b);
             add(kept, 0, 0, piece_layer[i]);
             add(kept, sdx, sdy, shadow);
-            if (!boxed && look.border > 0 && look.outline_shown) {
+            if (!boxed && look.border > 0) {
                 const double r = look.border;
                 rect_bitmap(tools, turn, p.left - r, top - r, p.right + r, top + thick + r, clip, grown);
                 const Bitmap *g = keep(grown);
-                add(g, 0, 0, find_layer(TEXTSUBS_DRAW_OUTLINE, look));
+                if (look.outline_shown)
+                    add(g, 0, 0, find_layer(TEXTSUBS_DRAW_OUTLINE, look));
                 add(g, sdx, sdy, shadow);
             }
         }
@@ -489,6 +533,14 @@ bool compose(const Layout &layout, uint32_t border_style, const Frame &frame, co
                 max_into(target, *m.bitmap, m.dx, m.dy);
         }
         out.bytes += target.bytes();
+    }
+    for (DrawnLayer &border : out.layers) {
+        if (border.kind != TEXTSUBS_DRAW_OUTLINE)
+            continue;
+        for (const DrawnLayer &fill : out.layers) {
+            if (fill.kind == TEXTSUBS_DRAW_FILL && fill_see_through(layout.looks[fill.run], faded))
+                cut_from(border.bitmap, fill.bitmap);
+        }
     }
     out.bytes += out.layers.bytes() + sizeof out;
     return fine;

@@ -40,9 +40,15 @@ struct ComposeTools {
     size_t *frame_budget; // bytes of bitmaps this frame may still make
 };
 
+// Whether a run's fill lets what lies under it show: a colour of the fill
+// not opaque, or the line faded (faded: its opacity at t below full).
+bool fill_see_through(const RunLook &look, bool faded);
+
 // Draws layout into out. With a clip (relative to the anchor), bitmaps are
-// cut to it and nothing is cached. False when memory ran short.
-bool compose(const Layout &layout, uint32_t border_style, const Frame &frame, const PixelBox *clip,
+// cut to it and nothing is cached. Under a see-through fill the border is
+// cut away, so that only the fill's own colour shows there. False when
+// memory ran short.
+bool compose(const Layout &layout, uint32_t border_style, bool faded, const Frame &frame, const PixelBox *clip,
              ComposeTools &tools, LineDrawing &out);
 
 } // namespace tsdraw

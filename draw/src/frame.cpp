@@ -23,6 +23,7 @@ struct Placed {
     double anchor_x, anchor_y; // frame pixels
     bool positioned; // \pos or \move: no collision handling
     uint32_t order;
+    double border; // the widest border of its runs, frame pixels
 };
 
 bool valid_line(const textsubs_draw_line &l)
@@ -49,7 +50,7 @@ bool looks_of(const textsubs_draw_line &l, const Frame &frame, uint32_t t, Array
 // What the drawn bitmaps depend on; colours of the fill and the karaoke
 // share do not (they are applied when the images are handed out).
 void line_key(Key &key, const textsubs_draw_line &l, const Array<RunLook> &looks, const Frame &frame,
-              uint32_t generation)
+              uint32_t generation, bool faded)
 {
     const textsubs_style &s = l.line->style;
     key.clear();
@@ -81,6 +82,7 @@ void line_key(Key &key, const textsubs_draw_line &l, const Array<RunLook> &looks
         key.put(k.outline);
         key.put(k.back);
         key.put(k.outline_shown);
+        key.put(fill_see_through(k, faded));
     }
 }
 
@@ -120,7 +122,8 @@ bool big_line(const Layout &layout, const Frame &frame)
 LineDrawing *drawing_for(textsubs_draw &d, const textsubs_context &handle, const textsubs_draw_line &l,
                          const Array<RunLook> &looks, const Frame &frame, uint32_t t, bool &fine)
 {
-    line_key(d.key, l, looks, frame, d.fonts.generation());
+    const bool faded = line_opacity(*l.line, t) < 1;
+    line_key(d.key, l, looks, frame, d.fonts.generation(), faded);
     if (LineDrawing *hit = static_cast<LineDrawing *>(d.cache.find(d.key)))
         return hit;
     Layout layout;
@@ -148,7 +151,7 @@ LineDrawing *drawing_for(textsubs_draw &d, const textsubs_context &handle, const
         clip = PixelBox{int32_t(-lround(lx)), int32_t(-lround(ly)), int32_t(frame.width - lround(lx)),
                         int32_t(frame.height - lround(ly))};
     }
-    ok = compose(layout, l.line->style.border_style, frame, big ? &clip : nullptr, tools, *drawing) && ok;
+    ok = compose(layout, l.line->style.border_style, faded, frame, big ? &clip : nullptr, tools, *drawing) && ok;
     fine = fine && ok;
     if (big) {
         if (!d.frame_drawings.push(drawing)) {
@@ -159,7 +162,7 @@ LineDrawing *drawing_for(textsubs_draw &d, const textsubs_context &handle, const
         return drawing;
     }
     // The key was overwritten by the glyph lookups: build it again.
-    line_key(d.key, l, looks, frame, d.fonts.generation());
+    line_key(d.key, l, looks, frame, d.fonts.generation(), faded);
     if (!d.cache.insert(d.key, drawing, drawing->bytes, free_drawing)) {
         fine = false;
         return nullptr;
@@ -169,9 +172,20 @@ LineDrawing *drawing_for(textsubs_draw &d, const textsubs_context &handle, const
 
 bool overlaps(double a0, double a1, double b0, double b1) { return a0 < b1 && b0 < a1; }
 
-// Lines of one layer that would overlap are moved apart, in list order:
-// bottom-aligned ones upwards, the others downwards (the reverse with
-// Reverse collisions). Positioned lines neither move nor push.
+// The box a line claims on screen: its text block grown by its border.
+struct Claim {
+    double x0, y0, x1, y1;
+};
+Claim claim_of(const Placed &p)
+{
+    const LineDrawing &d = *p.drawing;
+    const double x0 = p.anchor_x + d.left - p.border, y0 = p.anchor_y + d.top - p.border;
+    return Claim{x0, y0, x0 + d.width + 2 * p.border, y0 + d.height + 2 * p.border};
+}
+
+// Lines of one layer whose claimed boxes would overlap are moved apart, in
+// list order: bottom-aligned ones upwards, the others downwards (the
+// reverse with Reverse collisions). Positioned lines neither move nor push.
 void resolve_collisions(Placed *placed, uint32_t count, uint32_t collisions)
 {
     for (uint32_t i = 0; i < count; i++) {
@@ -180,18 +194,16 @@ void resolve_collisions(Placed *placed, uint32_t count, uint32_t collisions)
             continue;
         const bool bottom = p.in->line->style.valign == TEXTSUBS_VALIGN_BOTTOM;
         const bool up = (collisions == TEXTSUBS_COLLISIONS_REVERSE) ? !bottom : bottom;
-        const double x0 = p.anchor_x + p.drawing->left, x1 = x0 + p.drawing->width;
         for (uint32_t round = 0; round <= i; round++) {
             bool moved = false;
             for (uint32_t j = 0; j < i; j++) {
                 const Placed &q = placed[j];
                 if (q.positioned || !q.drawing || q.in->layer != p.in->layer)
                     continue;
-                const double y0 = p.anchor_y + p.drawing->top, y1 = y0 + p.drawing->height;
-                const double qx0 = q.anchor_x + q.drawing->left, qy0 = q.anchor_y + q.drawing->top;
-                if (!overlaps(x0, x1, qx0, qx0 + q.drawing->width) || !overlaps(y0, y1, qy0, qy0 + q.drawing->height))
+                const Claim a = claim_of(p), b = claim_of(q);
+                if (!overlaps(a.x0, a.x1, b.x0, b.x1) || !overlaps(a.y0, a.y1, b.y0, b.y1))
                     continue;
-                p.anchor_y += up ? qy0 - y1 : qy0 + q.drawing->height - y0;
+                p.anchor_y += up ? b.y0 - a.y1 : b.y1 - a.y0;
                 moved = true;
             }
             if (!moved)
@@ -350,11 +362,13 @@ extern "C" TEXTSUBS_DRAW_API ZNstatus textsubs_draw_lines(textsubs_draw *d, cons
             fine = false;
             continue;
         }
-        Placed p = {&lines[i], nullptr, k, 0, 0, false, i};
+        Placed p = {&lines[i], nullptr, k, 0, 0, false, i, 0};
         if (!looks_of(lines[i], frame, time_ms, *k)) {
             fine = false;
             continue;
         }
+        for (const RunLook &look : *k)
+            p.border = fmax(p.border, look.border);
         p.drawing = drawing_for(*d, *handle, lines[i], *k, frame, time_ms, fine);
         if (!p.drawing)
             continue;

@@ -133,6 +133,26 @@ void max_into(Bitmap &target, const Bitmap &source, int32_t dx, int32_t dy)
     }
 }
 
+void cut_from(Bitmap &target, const Bitmap &source)
+{
+    if (target.empty() || source.empty())
+        return;
+    const int64_t x0 = source.left > target.left ? source.left : target.left;
+    const int64_t y0 = source.top > target.top ? source.top : target.top;
+    const int64_t sr = int64_t(source.left) + source.width, tr = int64_t(target.left) + target.width;
+    const int64_t sb = int64_t(source.top) + source.height, tb = int64_t(target.top) + target.height;
+    const int64_t x1 = sr < tr ? sr : tr, y1 = sb < tb ? sb : tb;
+    for (int64_t y = y0; y < y1; y++) {
+        uint8_t *d = target.data + size_t(y - target.top) * target.stride;
+        const uint8_t *s = source.data + size_t(y - source.top) * source.stride;
+        for (int64_t x = x0; x < x1; x++) {
+            uint8_t &o = d[x - target.left];
+            const uint8_t f = s[x - source.left];
+            o = o > f ? uint8_t(o - f / 2) : 0; // half at the fill's soft edge
+        }
+    }
+}
+
 namespace {
 
 // How much of the pixel [p, p + 1) lies inside [a, b).

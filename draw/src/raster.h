@@ -57,6 +57,11 @@ bool grow_outline(FT_Library library, FT_Stroker stroker, const FT_Outline &outl
 // shifted by (dx, dy).
 void max_into(Bitmap &target, const Bitmap &source, int32_t dx = 0, int32_t dy = 0);
 
+// Takes source's coverage away from target where they overlap (a border
+// left only outside a see-through fill): a target pixel no more covered
+// than source's goes, others lose half of source's coverage.
+void cut_from(Bitmap &target, const Bitmap &source);
+
 // Fills the rectangle [left, right) x [top, bottom) (fractional pixels)
 // into target with antialiased edges.
 void fill_rect(Bitmap &target, double left, double top, double right, double bottom);
