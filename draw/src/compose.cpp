@@ -37,7 +37,7 @@ struct Turn {
             ox = x1, oy = y1;
             return;
         }
-        const double y2 = y1 * cx, z2 = y1 * sx;
+        const double y2 = y1 * cx, z2 = -y1 * sx; // \frx tilts the top away
         const double x3 = x1 * cy - z2 * sy, z3 = x1 * sy + z2 * cy;
         const double depth = fmax(distance + z3, distance * 0.05);
         ox = x3 * distance / depth;
@@ -159,27 +159,42 @@ bool take_budget(ComposeTools &tools, const Bitmap &b)
     return true;
 }
 
-// Renders outline (26.6, already placed) into fill and, grown by border,
-// outline; both cut to limit.
+// Renders outline (26.6, already placed) into out, cut to limit; false
+// when the frame's budget ran out (an empty outline draws nothing).
+bool rendered(ComposeTools &tools, const FT_Outline &outline, const PixelBox &limit, Bitmap &out)
+{
+    if (outline_bitmap(tools.library, outline, limit, out) && !take_budget(tools, out)) {
+        free_bitmap(out);
+        return false;
+    }
+    return true;
+}
+
+// Renders outline into fill and, grown by border, outline; both cut to
+// limit.
 bool raster_pair(ComposeTools &tools, FT_Outline &outline, double border, bool with_outline, const PixelBox &limit,
                  GlyphBitmaps &out)
 {
-    bool fine = true;
-    if (outline_bitmap(tools.library, outline, limit, out.fill) && !take_budget(tools, out.fill)) {
-        free_bitmap(out.fill);
-        fine = false;
-    }
+    bool fine = rendered(tools, outline, limit, out.fill);
     if (with_outline && fine) {
         FT_Outline grown;
         if (grow_outline(tools.library, tools.stroker, outline, FT_Pos(border * 64), grown)) {
-            if (outline_bitmap(tools.library, grown, limit, out.outline) && !take_budget(tools, out.outline)) {
-                free_bitmap(out.outline);
-                fine = false;
-            }
+            fine = rendered(tools, grown, limit, out.outline);
             FT_Outline_Done(tools.library, &grown);
         }
     }
     return fine;
+}
+
+// Turns an outline placed relative to the anchor (26.6) in place.
+void project(const Turn &turn, FT_Outline &outline)
+{
+    for (short i = 0; i < outline.n_points; i++) {
+        double px, py;
+        turn.map(outline.points[i].x / 64.0, outline.points[i].y / 64.0, px, py);
+        outline.points[i].x = FT_Pos(fmax(-1e8, fmin(1e8, px * 64)));
+        outline.points[i].y = FT_Pos(fmax(-1e8, fmin(1e8, py * 64)));
+    }
 }
 
 PixelBox shifted(const PixelBox &b, int32_t dx, int32_t dy)
@@ -210,16 +225,25 @@ bool glyph_bitmaps(ComposeTools &tools, const PlacedGlyph &g, const RunLook &loo
     owned = true;
     result = &fresh;
     if (turn.perspective) {
+        // The border is grown in the text's own plane and turned with it.
         origin_x = origin_y = 0;
         for (short i = 0; i < work.n_points; i++) {
             const double ux = work.points[i].x, uy = work.points[i].y;
-            double px, py;
-            turn.map(g.x + ux * s.xx + uy * s.xy, g.y + uy * s.yy, px, py);
-            work.points[i].x = FT_Pos(fmax(-1e8, fmin(1e8, px * 64)));
-            work.points[i].y = FT_Pos(fmax(-1e8, fmin(1e8, py * 64)));
+            work.points[i].x = FT_Pos(fmax(-1e8, fmin(1e8, (g.x + ux * s.xx + uy * s.xy) * 64)));
+            work.points[i].y = FT_Pos(fmax(-1e8, fmin(1e8, (g.y + uy * s.yy) * 64)));
         }
-        const bool fine = raster_pair(tools, work, look.border, with_outline, clip ? *clip : NO_CLIP, fresh);
+        FT_Outline grown;
+        const bool has_grown =
+            with_outline && grow_outline(tools.library, tools.stroker, work, FT_Pos(look.border * 64), grown);
+        const PixelBox &limit = clip ? *clip : NO_CLIP;
+        project(turn, work);
+        bool fine = rendered(tools, work, limit, fresh.fill);
         FT_Outline_Done(tools.library, &work);
+        if (has_grown) {
+            project(turn, grown);
+            fine = fine && rendered(tools, grown, limit, fresh.outline);
+            FT_Outline_Done(tools.library, &grown);
+        }
         return fine;
     }
     double px, py;
