@@ -32,6 +32,39 @@ Rgba ink_colour(const Drawn &f, const Box &b, double share)
     return Rgba{0, 0, 0, 0};
 }
 
+// The box of the pixels a test picks.
+Box box_of(const Drawn &f, const std::function<bool(const Rgba &)> &pick)
+{
+    Box b;
+    for (int y = 0; y < int(HEIGHT); y++) {
+        for (int x = 0; x < int(WIDTH); x++) {
+            if (pick(f.at(x, y))) {
+                b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+            }
+        }
+    }
+    return b;
+}
+bool green(const Rgba &c) { return c.a > 128 && c.g > 200 && c.r < 60 && c.b < 60; }
+
+// Rows of ink in a column range: how many, and the widest gap between two.
+void ink_rows(const Drawn &f, const Box &b, int &rows, int &widest_gap)
+{
+    rows = 0, widest_gap = 0;
+    int gap = 0;
+    bool in_ink = false;
+    for (int y = b.top; y <= b.bottom; y++) {
+        bool any = false;
+        for (int x = b.left; x <= b.right && !any; x++)
+            any = f.at(x, y).a > 128;
+        rows += any && !in_ink;
+        gap = any ? 0 : gap + 1;
+        widest_gap = std::max(widest_gap, gap);
+        in_ink = any;
+    }
+}
+
 struct PixelCase {
     const char *name;
     std::vector<Event> events;
@@ -119,18 +152,91 @@ TEST(DrawPixels, FieldsLandWhereTheRecordsSay)
         {"two lines at once are moved apart", {plain, plain}, 0,
          [](const Drawn &f) {
              const Box b = f.ink();
-             // Two rows of ink, with a gap between them.
-             int rows = 0;
-             bool in_ink = false;
-             for (int y = b.top; y <= b.bottom; y++) {
-                 bool any = false;
-                 for (int x = b.left; x <= b.right && !any; x++)
-                     any = f.at(x, y).a > 128;
-                 rows += any && !in_ink;
-                 in_ink = any;
-             }
+             int rows, gap;
+             ink_rows(f, b, rows, gap);
              EXPECT_EQ(rows, 2);
              EXPECT_LE(b.bottom, 720 - 30);
+         }},
+        {"colliding lines are kept apart by their borders too", {{"Default", "{\\bord6}HHHH"}, {"Default", "{\\bord6}HHHH"}}, 0,
+         [](const Drawn &f) {
+             // The gap between the two rows of H is what it is without
+             // borders (about 16 px at this size), not 12 px less.
+             int rows, gap;
+             ink_rows(f, f.ink(), rows, gap);
+             EXPECT_EQ(rows, 2);
+             EXPECT_GE(gap, 18) << gap;
+         }},
+        {"see-through fill: no border under it", {{"Default", "{\\bord4\\1a&H80&}HHHH"}}, 0,
+         [](const Drawn &f) {
+             // The fill's half-opaque white shows on its own, not over blue.
+             const Box half = box_of(f, [](const Rgba &c) { return c.a > 100 && c.a < 160 && c.r > 200 && c.b > 200; });
+             EXPECT_FALSE(half.empty());
+             EXPECT_GT(half.height(), 20);
+             EXPECT_GT(f.count_of(2), 200); // the border outside the fill
+         }},
+        {"ko: a syllable not reached keeps a shadow of the border's shape", {{"Default", "{\\bord4\\shad6\\ko50}HH{\\ko50}HH"}}, 20,
+         [](const Drawn &f) {
+             // In the right half no border shows, but the shadow reaches
+             // past the fill by the border's width.
+             const Box b = f.ink();
+             const int mid = b.left + b.width() * 3 / 4; // the last H
+             const Box fill = box_of(f, [](const Rgba &c) { return red(c); });
+             Box shade;
+             for (int y = b.top; y <= b.bottom; y++)
+                 for (int x = mid; x <= b.right; x++)
+                     if (green(f.at(x, y)))
+                         shade.bottom = std::max(shade.bottom, y), shade.right = std::max(shade.right, x);
+             EXPECT_TRUE(near(shade.bottom - fill.bottom, 6 + 4, 2)) << shade.bottom - fill.bottom;
+         }},
+        {"underline as thick and as low as the font says", {{"Default", "{\\u1}HHHH"}}, 0,
+         [](const Drawn &f) {
+             // Rows below the H's foot that the bar fills across.
+             const Box b = f.ink();
+             int foot = b.top, bar_top = -1, bar_rows = 0;
+             for (int y = b.top; y <= b.bottom; y++) {
+                 int n = 0;
+                 for (int x = b.left; x <= b.right; x++)
+                     n += f.at(x, y).a > 128;
+                 if (n > b.width() * 9 / 10) {
+                     bar_top = bar_top < 0 ? y : bar_top;
+                     bar_rows++;
+                 } else if (bar_top < 0 && n > 0) {
+                     foot = y;
+                 }
+             }
+             EXPECT_LE(bar_rows, 3); // DejaVu Sans: 90 units of 2048
+             EXPECT_LE(bar_top - foot, 4) << bar_top << " " << foot;
+         }},
+        {"frx: the top tilts away, narrower than the foot", {{"Default", "{\\an5\\pos(640,360)\\frx45}HHHHHHHH"}}, 0,
+         [](const Drawn &f) {
+             const Box b = f.ink();
+             int top_width = 0, foot_width = 0;
+             for (int row : {b.top + 2, b.bottom - 2}) {
+                 int l = INT32_MAX, r = INT32_MIN;
+                 for (int x = b.left; x <= b.right; x++)
+                     if (f.at(x, row).a > 128)
+                         l = std::min(l, x), r = std::max(r, x);
+                 (row == b.top + 2 ? top_width : foot_width) = r - l;
+             }
+             EXPECT_LT(top_width + 12, foot_width) << top_width << " " << foot_width;
+         }},
+        {"fry: the near end much taller (a camera as near as libass's)", {{"Default", "{\\an5\\pos(640,360)\\fry50}HHHHHHHH"}}, 0,
+         [](const Drawn &f) {
+             const Box b = f.ink();
+             auto height_at = [&](int x) {
+                 int t = INT32_MAX, u = INT32_MIN;
+                 for (int y = b.top; y <= b.bottom; y++)
+                     if (f.at(x, y).a > 128)
+                         t = std::min(t, y), u = std::max(u, y);
+                 return u - t;
+             };
+             // The tallest column in the first and in the last eighth.
+             int near_end = 0, far_end = 0;
+             for (int x = b.left; x < b.left + b.width() / 8; x++)
+                 near_end = std::max(near_end, height_at(x));
+             for (int x = b.right - b.width() / 8; x <= b.right; x++)
+                 far_end = std::max(far_end, height_at(x));
+             EXPECT_GT(near_end, far_end * 3 / 2) << near_end << " " << far_end;
          }},
     };
     for (const PixelCase &c : cases) {
