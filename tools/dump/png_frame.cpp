@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "png_frame.h"
+#include "event_layer.h"
 
 #include <png.h>
 
@@ -15,16 +16,6 @@ namespace dump {
 namespace {
 
 constexpr uint32_t RGBA = 4;
-
-// The Layer field of a SubStation event line ("Dialogue: 1,..."); 0 for
-// anything else.
-int32_t layer_of(const char *raw)
-{
-    const char *colon = raw ? std::strchr(raw, ':') : nullptr;
-    if (!colon || colon - raw > 16)
-        return 0;
-    return int32_t(std::strtol(colon + 1, nullptr, 10));
-}
 
 bool write_png(const std::string &path, const std::vector<uint8_t> &pixels, uint32_t width, uint32_t height,
                std::string &problem)

@@ -186,12 +186,11 @@ function unscaledWidth(placed) {
   return placed.piece.width / (placed.piece.state.scale_x / 100 || 1);
 }
 
-// Lays out one entry at t and draws it: shadows, then outlines or boxes,
-// then fills, so that no outline covers a neighbour's fill.
-function drawEntry(ctx, frame, rebuilt, t) {
+// Lays out one entry at t: its block (frame pixels) and where it is
+// anchored, before colliding lines are moved apart.
+function layOutEntry(ctx, frame, rebuilt, t) {
   const style = rebuilt.style;
   const line = rebuilt.line;
-  const opacity = fadeAt(line, t) / ALPHA_MAX * (style.alpha_level / ALPHA_MAX);
   const maxWidth = Math.max(1, frame.width - style.margin_l - style.margin_r);
   const boxes = [];
   for (const pieces of measurePieces(ctx, rebuilt, t)) {
@@ -203,8 +202,22 @@ function drawEntry(ctx, frame, rebuilt, t) {
     width = Math.max(width, box.width);
     height += box.height;
   }
-  const block = placeBlock(style, frame, positionAt(line, t), width, height);
-  const placedPieces = placePieces(style, block, boxes, width, t);
+  const position = positionAt(line, t);
+  let border = 0;
+  for (const run of rebuilt.runs)
+    border = Math.max(border, stateAt(run, t).border);
+  return {
+    rebuilt: rebuilt, boxes: boxes, width: width, height: height, positioned: Boolean(position),
+    block: placeBlock(style, frame, position, width, height), border: border,
+  };
+}
+
+// Draws a laid-out entry: shadows, then outlines or boxes, then fills, so
+// that no outline covers a neighbour's fill.
+function drawEntry(ctx, laidOut, t) {
+  const style = laidOut.rebuilt.style;
+  const opacity = fadeAt(laidOut.rebuilt.line, t) / ALPHA_MAX * (style.alpha_level / ALPHA_MAX);
+  const placedPieces = placePieces(style, laidOut.block, laidOut.boxes, laidOut.width, t);
   drawLayer(ctx, style, placedPieces, SHADOW_LAYER, opacity);
   drawLayer(ctx, style, placedPieces, OUTLINE_LAYER, opacity);
   for (const placed of placedPieces)
