@@ -225,6 +225,7 @@ bool emit(textsubs_draw &d, const Bitmap &b, int32_t ax, int32_t ay, uint32_t c0
     if (cx1 <= cx0 || cy1 <= cy0)
         return true;
     textsubs_draw_image image;
+    memset(&image, 0, sizeof image); // padding too: lists are compared bytewise
     image.coverage = b.data + size_t(cy0 - y0) * b.stride + size_t(cx0 - x0 + c0);
     image.width = uint32_t(cx1 - cx0);
     image.height = uint32_t(cy1 - cy0);

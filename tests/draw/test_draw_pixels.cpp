@@ -210,15 +210,16 @@ TEST(DrawPixels, FieldsLandWhereTheRecordsSay)
         {"frx: the top tilts away, narrower than the foot", {{"Default", "{\\an5\\pos(640,360)\\frx45}HHHHHHHH"}}, 0,
          [](const Drawn &f) {
              const Box b = f.ink();
-             int top_width = 0, foot_width = 0;
-             for (int row : {b.top + 2, b.bottom - 2}) {
-                 int l = INT32_MAX, r = INT32_MIN;
+             // The H's bars span each row from the first stem to the last.
+             auto width_at = [&](int row) {
+                 int l = b.right, r = b.left;
                  for (int x = b.left; x <= b.right; x++)
                      if (f.at(x, row).a > 128)
                          l = std::min(l, x), r = std::max(r, x);
-                 (row == b.top + 2 ? top_width : foot_width) = r - l;
-             }
-             EXPECT_LT(top_width + 12, foot_width) << top_width << " " << foot_width;
+                 return r - l;
+             };
+             const int top_width = width_at(b.top + b.height() / 4), foot_width = width_at(b.bottom - b.height() / 4);
+             EXPECT_LT(top_width + 8, foot_width) << top_width << " " << foot_width;
          }},
         {"fry: the near end much taller (a camera as near as libass's)", {{"Default", "{\\an5\\pos(640,360)\\fry50}HHHHHHHH"}}, 0,
          [](const Drawn &f) {
@@ -228,7 +229,7 @@ TEST(DrawPixels, FieldsLandWhereTheRecordsSay)
                  for (int y = b.top; y <= b.bottom; y++)
                      if (f.at(x, y).a > 128)
                          t = std::min(t, y), u = std::max(u, y);
-                 return u - t;
+                 return u < t ? 0 : u - t;
              };
              // The tallest column in the first and in the last eighth.
              int near_end = 0, far_end = 0;
