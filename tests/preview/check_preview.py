@@ -269,7 +269,7 @@ def case_play(chromium):
         tab = open_clean(chromium, url_of(page))
         notes = tab.evaluate("Array.from(document.querySelectorAll('#entries li'), function (row) {"
                              " const note = row.querySelector('.not-drawn'); return note ? note.textContent : ''; })")
-        expected_notes = ["rotation about x or y", "vertical text", "a transform's flags", "",
+        expected_notes = ["", "vertical text", "a transform's flags", "",
                           "border style code 0 (drawn as outline)"]
         check(len(notes) == len(expected_notes), f"not drawn: {notes!r}")
         for note, expected in zip(notes, expected_notes):
