@@ -8,12 +8,13 @@ agreement rule:
 For every frame the comparison's scripts name, the preview page (TOOL
 --html) is drawn in headless Chromium at 1280 x 720 and taken twice, over a
 black and over a white ground, which gives its pixels with their alpha; the
-same frame is drawn by the drawing library (TOOL --png with FONT and no
-system fonts), and COMPARE frames judges the two. The browser picks its own
-font for the scripts' family (its metrics are the difference allowed): a
-report, like the libass comparison; it fails only when it cannot run, and
-prints "skipped:" without Chromium. PNG_DIR receives each disagreeing frame
-side by side, the preview left.
+same frame is drawn by the drawing library (TOOL --png, FONT the default
+font), and COMPARE frames judges the two. Both find the scripts' families
+among the system's fonts, the real bold and oblique faces included, so
+that the difference left is the browser's own font metrics. It fails when a
+frame disagrees that FONT_METRIC_FRAMES does not list (a listed frame that
+agrees is only reported), and prints "skipped:" without Chromium. PNG_DIR
+receives each disagreeing frame side by side, the preview left.
 """
 import os
 import re
@@ -33,6 +34,12 @@ import png  # noqa: E402
 WIDTH, HEIGHT = 1280, 720
 FRAMES = re.compile(rb"^; frames:([0-9 ]+)$", re.M)
 GROUNDS = ("#000000", "#ffffff")
+
+# Frames that differ by what the page cannot learn of the font, and why.
+FONT_METRIC_FRAMES = {
+    ("bold_italic_lines", 2500): "underline and strike-out bars: the drawing library places them from the "
+                                 "font's own tables, which the canvas does not expose",
+}
 
 
 def run(command):
@@ -96,6 +103,7 @@ def main():
         return 0
     chromium = browser.Browser(executable)
     agreed = total = 0
+    unexpected, known = [], []
     try:
         with tempfile.TemporaryDirectory() as out:
             for name in sorted(n for n in os.listdir(cases) if n.endswith(".ass")):
@@ -110,12 +118,14 @@ def main():
                     preview_png = os.path.join(out, "preview.png")
                     ours_png = os.path.join(out, "ours.png")
                     write_rgba_png(preview_png, WIDTH, HEIGHT, browser_frame(tab, t))
-                    run(tool + ["--png", str(t), "-o", ours_png, "--font", font, "--no-system-fonts", path])
+                    run(tool + ["--png", str(t), "-o", ours_png, "--font", font, path])
                     pair = ["--png", os.path.join(png_dir, f"preview-{name[:-4]}-{t}.png")] if png_dir else []
                     line = run([compare, "frames", ours_png, preview_png] + pair).decode().strip()
                     verdict = line.split("F1")[1].split(None, 1)[1]
                     total += 1
                     agreed += verdict.startswith("agrees")
+                    if not verdict.startswith("agrees"):
+                        (known if (name[:-4], t) in FONT_METRIC_FRAMES else unexpected).append((name[:-4], t))
                     if png_dir and verdict.startswith("agrees"):
                         os.remove(pair[1])
                     print(f"{name[:-4]:20} {t:6}  {line.split(None, 2)[2]}")
@@ -123,7 +133,13 @@ def main():
     finally:
         chromium.close()
     print(f"\n{agreed} of {total} frames of the preview agree with the drawing library")
-    return 0
+    for frame in known:
+        print(f"font metrics, {frame[0]} at {frame[1]} ms: {FONT_METRIC_FRAMES[frame]}")
+    for frame in sorted(set(FONT_METRIC_FRAMES) - set(known)):
+        print(f"listed as font metrics but agrees now: {frame[0]} at {frame[1]} ms")
+    for frame in unexpected:
+        print(f"FAILED: {frame[0]} at {frame[1]} ms disagrees, not by font metrics")
+    return 1 if unexpected else 0
 
 
 if __name__ == "__main__":

@@ -194,8 +194,11 @@ function fillPass(ctx, style, placed, opacity) {
 }
 
 // The glyphs of a piece with its underline and strike-out bars, filled, or
-// stroked border wide on each side (so that the bars get an outline and a
-// shadow as the glyphs do).
+// grown by the border on each side (so that the bars get an outline and a
+// shadow as the glyphs do). The border is as wide across as along whatever
+// the piece's scale: c is in the piece's scaled space, so the pen is
+// divided by the scale, and under a scale that differs between x and y the
+// glyphs are stamped around rings up to the border's radius instead.
 function paintGlyphs(c, placed, stroke) {
   const s = placed.piece.state;
   const bars = decorationBars(s, unscaledWidth(placed));
@@ -205,12 +208,29 @@ function paintGlyphs(c, placed, stroke) {
       c.fillRect(0, bar.y, bar.width, bar.height);
     return;
   }
-  c.lineWidth = s.border * 2;
-  c.lineJoin = "round";
-  c.strokeText(placed.piece.text, 0, 0);
+  const sx = s.scale_x / 100 || 1, sy = s.scale_y / 100 || 1, r = s.border;
   for (const bar of bars)
-    c.strokeRect(0, bar.y, bar.width, bar.height);
+    c.fillRect(-r / sx, bar.y - r / sy, bar.width + 2 * r / sx, bar.height + 2 * r / sy);
+  if (sx === sy) {
+    c.lineWidth = r * 2 / sx;
+    c.lineJoin = "round";
+    c.strokeText(placed.piece.text, 0, 0);
+    return;
+  }
+  c.fillText(placed.piece.text, 0, 0);
+  for (let ring = r; ring > 0; ring -= STAMP_RING_STEP) {
+    const stamps = Math.max(8, Math.ceil(2 * Math.PI * ring / STAMP_STEP));
+    for (let i = 0; i < stamps; i++) {
+      const a = 2 * Math.PI * i / stamps;
+      c.fillText(placed.piece.text, ring * Math.cos(a) / sx, ring * Math.sin(a) / sy);
+    }
+  }
 }
+
+// Stamps of a border under an uneven scale: rings this far apart, stamps
+// this far apart along a ring (script pixels).
+const STAMP_RING_STEP = 1;
+const STAMP_STEP = 1;
 
 function decorationBars(s, width) {
   const size = s.font_size;
