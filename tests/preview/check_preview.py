@@ -270,7 +270,7 @@ def case_play(chromium):
         tab = open_clean(chromium, url_of(page))
         notes = tab.evaluate("Array.from(document.querySelectorAll('#entries li'), function (row) {"
                              " const note = row.querySelector('.not-drawn'); return note ? note.textContent : ''; })")
-        expected_notes = ["rotation about x or y", "vertical text", "a transform's flags", "",
+        expected_notes = ["", "vertical text", "a transform's flags", "",
                           "border style code 0 (drawn as outline)"]
         check(len(notes) == len(expected_notes), f"not drawn: {notes!r}")
         for note, expected in zip(notes, expected_notes):
@@ -388,6 +388,16 @@ def case_pixels(chromium):
         inside = [image.pixel(x, 95) for x in range(row[0] + 2, row[-1] - 1)]
         check(all(matches(p, (21, 21, 149), 12) for p in inside),
               f"translucent box: uneven colour {sorted(set(inside))[:4]}")
+
+        # A half-transparent fill over a red border: the border is cut away
+        # under the fill, so no red shows through it, at the joins of the
+        # blocks included.
+        row = [shot(tab, 17500).pixel(x, 120) for x in range(640)]
+        half_green = (21, 149, 21)
+        inside = [x for x, p in enumerate(row) if matches(p, half_green, 24)]
+        check(len(inside) > 60, f"see-through fill: only {len(inside)} half-green pixels")
+        red = [x for x in range(inside[0], inside[-1] + 1) if row[x][0] > 60]
+        check(not red, f"see-through fill: the border shows through at x {red[:6]}")
         tab.close()
 
         # SubRip <font color> and <b> on the default style in the 1280 x 720

@@ -78,7 +78,7 @@ RUN_STATE_FIELDS = ["flags", "primary_colour", "secondary_colour", "outline_colo
                     "rotate_z"]
 FILE_KEYS = ["type", "path", "format", "format_code", "entry_count", "charset", "frame_rate", "header", "styles",
              "default_style_index", "default_style"]
-ENTRY_KEYS = ["type", "index", "start_ms", "end_ms", "start", "end", "read_status", "raw", "render_status",
+ENTRY_KEYS = ["type", "index", "start_ms", "end_ms", "start", "end", "read_status", "layer", "raw", "render_status",
               "text", "line", "runs"]
 LINE_KEYS = ["style", "style_changes", "header", "encoding", "wrap_style", "wrap_style_code", "pos", "move", "fade"]
 RUN_KEYS = ["start", "end", "text", "changes", "karaoke", "transforms"]

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "event_layer.h"
 #include "names.h"
 #include "text_escape.h"
 #include "time_text.h"
@@ -154,6 +155,7 @@ json entry_object(const textsubs::Subtitles &subtitles, const entry_info &info)
                 {"start", format_time(e.start_ms())},
                 {"end", time_text_value(e.end_ms())},
                 {"read_status", status_name(e.status)},
+                {"layer", layer_of(e.text())},
                 {"raw", text_value(e.text())}};
     if (info.line) {
         object["render_status"] = status_name(info.render_status);

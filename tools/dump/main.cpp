@@ -14,6 +14,7 @@
 #include "inputs.h"
 #include "names.h"
 #include "options.h"
+#include "png_frame.h"
 #include "report.h"
 #include "source.h"
 #include "textsubs.hpp"
@@ -86,6 +87,22 @@ bool dump_entries(dump::report &report, const dump::options &opts, const std::st
     return all_read;
 }
 
+// The frame rate a MicroDVD file is timed with: --fps, else the file's own
+// rate line, else the fallback.
+dump::frame_rate input_rate(const dump::options &opts, const dump::input &in, textsubs::File &file,
+                            dump::rate_origin &origin)
+{
+    dump::frame_rate rate = dump::FALLBACK_RATE;
+    origin = dump::rate_origin::fallback;
+    if (opts.has_rate) {
+        rate = opts.rate;
+        origin = dump::rate_origin::option;
+    } else if (in.format == TEXTSUBS_FORMAT_MICRODVD && dump::read_rate_hint(file.get(), rate)) {
+        origin = dump::rate_origin::file;
+    }
+    return rate;
+}
+
 // Opens, prints and closes one input; false when it could not be opened,
 // gave no entry although it is not empty, or an entry could not be read.
 bool dump_input(dump::report &report, const dump::options &opts, dump::input &in)
@@ -94,14 +111,8 @@ bool dump_input(dump::report &report, const dump::options &opts, dump::input &in
     std::string problem;
     if (dump::open_input(in, opts.charset, file, problem) != ZN_OK)
         return unreadable(report, in.path, problem);
-    dump::frame_rate rate = dump::FALLBACK_RATE;
     dump::rate_origin origin = dump::rate_origin::fallback;
-    if (opts.has_rate) {
-        rate = opts.rate;
-        origin = dump::rate_origin::option;
-    } else if (in.format == TEXTSUBS_FORMAT_MICRODVD && dump::read_rate_hint(file.get(), rate)) {
-        origin = dump::rate_origin::file;
-    }
+    const dump::frame_rate rate = input_rate(opts, in, file, origin);
     const textsubs_profile profile = {in.format, 0, rate.num, rate.den};
     textsubs::Subtitles subs;
     const ZNstatus status = subs.open(file.get(), profile);
@@ -124,6 +135,31 @@ bool dump_input(dump::report &report, const dump::options &opts, dump::input &in
             fail(in.path, "warning: " + warning);
     }
     return dump_entries(report, opts, in.path, subs) && fine;
+}
+
+// --png: opens the one input and draws its frame at the time asked.
+bool draw_input(const dump::options &opts, dump::input &in)
+{
+    textsubs::File file;
+    std::string problem;
+    if (dump::open_input(in, opts.charset, file, problem) != ZN_OK) {
+        fail(in.path, problem);
+        return false;
+    }
+    dump::rate_origin origin = dump::rate_origin::fallback;
+    const dump::frame_rate rate = input_rate(opts, in, file, origin);
+    textsubs::Subtitles subs;
+    const ZNstatus status = subs.open(file.get(), {in.format, 0, rate.num, rate.den});
+    if (status != ZN_OK) {
+        fail(in.path, std::string("the library cannot open it as ") + dump::format_name(in.format) + " (" +
+                          dump::status_name(status) + ")");
+        return false;
+    }
+    if (!dump::write_png_frame(opts, subs, problem)) {
+        fail(in.path, problem);
+        return false;
+    }
+    return true;
 }
 
 void print_version()
@@ -163,6 +199,9 @@ int main(int argc, char **argv)
         fail(path, error);
         return EXIT_USAGE;
     }
+
+    if (opts.has_png)
+        return draw_input(opts, inputs[0]) ? 0 : EXIT_FILE_FAILED;
 
     std::unique_ptr<dump::report> report = opts.html   ? dump::make_html_report(stdout, opts.output_dir)
                                            : opts.json ? dump::make_json_report(stdout)

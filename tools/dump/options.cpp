@@ -30,7 +30,7 @@ bool parse_unsigned(const std::string &text, size_t begin, size_t end, uint64_t 
     return true;
 }
 
-enum class option_id { json, html, output_dir, raw, format, fps, at, seek, charset, help, version };
+enum class option_id { json, html, output_dir, raw, format, fps, at, seek, charset, help, version, png, size, font, no_system_fonts };
 
 struct option_rule {
     const char *name;
@@ -44,7 +44,23 @@ constexpr option_rule OPTION_RULES[] = {
     {"--help", option_id::help, false},  {"-h", option_id::help, false},   {"--version", option_id::version, false},
     {"--html", option_id::html, false},  {"-o", option_id::output_dir, true},
     {"--charset", option_id::charset, true},
+    {"--png", option_id::png, true},     {"--size", option_id::size, true},
+    {"--font", option_id::font, true},   {"--no-system-fonts", option_id::no_system_fonts, false},
 };
+
+// "WxH" with both sides from 1 to 8192.
+bool parse_size(const std::string &text, uint32_t &width, uint32_t &height)
+{
+    constexpr uint64_t MAX_SIDE = 8192;
+    const size_t x = text.find('x');
+    uint64_t w = 0, h = 0;
+    if (x == std::string::npos || !parse_unsigned(text, 0, x, MAX_SIDE, w) ||
+        !parse_unsigned(text, x + 1, text.size(), MAX_SIDE, h) || w == 0 || h == 0)
+        return false;
+    width = uint32_t(w);
+    height = uint32_t(h);
+    return true;
+}
 
 const option_rule *find_option(const std::string &name)
 {
@@ -96,6 +112,21 @@ bool apply(const option_rule &rule, const std::string &value, options &opts, std
         if (!textsubs_charset::known_charset(value))
             error = "unknown charset '" + value + "' (expected auto or a name iconv knows; iconv -l lists them)";
         return error.empty();
+    case option_id::png:
+        opts.has_png = parse_time(value.c_str(), opts.png_ms);
+        if (!opts.has_png)
+            error = "bad time '" + value + "' (expected milliseconds or H:MM:SS.mmm)";
+        return opts.has_png;
+    case option_id::size:
+        if (!parse_size(value, opts.png_width, opts.png_height))
+            error = "bad size '" + value + "' (expected WIDTHxHEIGHT, each 1 to 8192)";
+        return error.empty();
+    case option_id::font:
+        opts.png_font = value;
+        return true;
+    case option_id::no_system_fonts:
+        opts.no_system_fonts = true;
+        return true;
     case option_id::help:
     case option_id::version:
         return true;
@@ -107,10 +138,19 @@ bool apply(const option_rule &rule, const std::string &value, options &opts, std
 // in the directory of -o.
 bool check_html(const options &opts, std::string &error)
 {
-    if (opts.html && (opts.json || opts.raw))
+    const bool png_options = opts.png_width || !opts.png_font.empty() || opts.no_system_fonts;
+    if (opts.has_png && (opts.html || opts.json || opts.raw || opts.has_at || opts.has_seek))
+        error = "--png cannot be combined with --html, --json, --raw, --at or --seek";
+    else if (opts.has_png && (opts.output_dir.empty() || opts.files.size() != 1))
+        error = "--png draws one file into the PNG file that -o names";
+    else if (!opts.has_png && png_options)
+        error = "--size, --font and --no-system-fonts go with --png";
+    else if (opts.has_png)
+        return true;
+    else if (opts.html && (opts.json || opts.raw))
         error = std::string("--html cannot be combined with ") + (opts.json ? "--json" : "--raw");
     else if (!opts.html && !opts.output_dir.empty())
-        error = "-o names the directory for --html pages";
+        error = "-o names the directory for --html pages or the file for --png";
     else if (opts.html && opts.files.size() > 1 && opts.output_dir.empty())
         error = "--html with several files needs -o DIR";
     return error.empty();
@@ -213,6 +253,7 @@ void print_usage(std::FILE *out)
                "  --json             JSON Lines: one object for each file, then one for each entry\n"
                "  --html             a self-contained HTML page that plays the rendered lines\n"
                "  -o DIR             with --html: one page per file in DIR, as NAME.html\n"
+               "  -o FILE            with --png: the PNG file to write\n"
                "  --format FORMAT    srt, ssa, ass, microdvd or sami (default: from the file name's\n"
                "                     extension .srt .ssa .ass .sub .smi .sami, else from the content)\n"
                "  --fps RATE         MicroDVD frame rate: 25, 24000/1001 or 23.976 (default: the\n"
@@ -226,6 +267,11 @@ void print_usage(std::FILE *out)
                "                     UTF-32 by their NUL bytes, valid UTF-8, else a statistical\n"
                "                     detector, else WINDOWS-1252\n"
                "  --raw              raw entry text, without rendering\n"
+               "  --png TIME         the frame on screen at TIME drawn into the PNG file -o FILE\n"
+               "                     (RGBA, transparent where nothing is drawn)\n"
+               "  --size WxH         with --png: the frame's size (default: the script's frame)\n"
+               "  --font FILE        with --png: the default font\n"
+               "  --no-system-fonts  with --png: only the script's fonts and --font\n"
                "  -h, --help         this help\n"
                "  --version          the tool's and the loaded library's versions\n"
                "\n"

@@ -29,6 +29,11 @@ struct options {
     bool has_seek = false; // the entry that seeking to seek_ms and reading gives
     uint32_t seek_ms = 0;
     std::string charset = "auto"; // --charset: a name iconv knows, or auto
+    bool has_png = false; // the frame on screen at png_ms, drawn into output_dir as a PNG file
+    uint32_t png_ms = 0;
+    uint32_t png_width = 0, png_height = 0; // --size; 0: the script's frame
+    std::string png_font; // --font: the default font's file
+    bool no_system_fonts = false;
     std::vector<std::string> files;
 };
 

@@ -139,3 +139,46 @@ function placeBlock(style, frame, position, width, height) {
   const top = style.valign === "top" ? y : style.valign === "middle" ? y - height / 2 : y - height;
   return { anchorX: x, anchorY: y, left: left, top: top };
 }
+
+// Entries on screen at once whose blocks, grown by their borders, would
+// overlap are moved apart, as the drawing library does it: in order of
+// layer, start and list order, within a layer, bottom-aligned ones upwards
+// and the others downwards (the reverse with Reverse collisions); lines
+// with a position neither move nor push. Only the blocks' sizes, from the
+// browser's font metrics, differ from the library's.
+function moveApart(laidOut, collisions) {
+  const claim = function (e) {
+    return {
+      x0: e.block.left - e.border, y0: e.block.top - e.border,
+      x1: e.block.left + e.width + e.border, y1: e.block.top + e.height + e.border,
+    };
+  };
+  const overlap = function (a0, a1, b0, b1) { return a0 < b1 && b0 < a1; };
+  const order = laidOut.slice().sort(function (a, b) {
+    return (a.layer - b.layer) || (a.start - b.start) || (a.order - b.order);
+  });
+  order.forEach(function (p, i) {
+    if (p.positioned)
+      return;
+    const bottom = p.rebuilt.style.valign === "bottom";
+    const up = collisions === "reverse" ? !bottom : bottom;
+    for (let round = 0; round <= i; round++) {
+      let moved = false;
+      for (let j = 0; j < i; j++) {
+        const q = order[j];
+        if (q.positioned || q.layer !== p.layer)
+          continue;
+        const a = claim(p), b = claim(q);
+        if (!overlap(a.x0, a.x1, b.x0, b.x1) || !overlap(a.y0, a.y1, b.y0, b.y1))
+          continue;
+        const dy = up ? b.y0 - a.y1 : b.y1 - a.y0;
+        p.block.top += dy;
+        p.block.anchorY += dy;
+        moved = true;
+      }
+      if (!moved)
+        break;
+    }
+  });
+  return order;
+}

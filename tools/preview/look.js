@@ -49,6 +49,9 @@ function applyFont(ctx, state, style) {
   ctx.font = (hasFlag(state, "italic") ? "italic " : "") + (hasFlag(state, "bold") ? "bold " : "") + px + "px " +
     fontFamily(state.font_name);
   ctx.letterSpacing = Math.max(0, spacingOf(state, style)) + "px";
+  // No kerning, as the common SubStation renderers and the drawing library
+  // draw scripts.
+  ctx.fontKerning = "none";
   return { height: Math.max(0, state.font_size), ascent: Math.max(0, state.font_size) * unit.ascent };
 }
 

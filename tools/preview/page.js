@@ -100,10 +100,17 @@ function start() {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, canvas.width, canvas.height);
     ctx.setTransform(canvas.width / frame.width, 0, 0, canvas.height / frame.height, 0, 0);
-    drawable.forEach(function (e) {
-      if (e.start_ms <= now && now < e.until)
-        drawEntry(ctx, frame, rebuilt.get(e), now);
+    const onScreen = [];
+    drawable.forEach(function (e, i) {
+      if (e.start_ms <= now && now < e.until) {
+        const laidOut = layOutEntry(ctx, frame, rebuilt.get(e), now);
+        laidOut.layer = e.layer || 0, laidOut.start = e.start_ms, laidOut.order = i;
+        onScreen.push(laidOut);
+      }
     });
+    const collisions = file.header ? file.header.collisions : "none";
+    for (const laidOut of moveApart(onScreen, collisions))
+      drawEntry(ctx, laidOut, now);
     markActiveRows();
     scrubber.value = String(Math.round(now));
     clock.textContent = formatTime(now);
@@ -211,7 +218,7 @@ function describeFile(file, frame, count) {
     frame.width + " × " + frame.height + ": " + frame.origin + ".";
   if (file.frame_rate)
     text += " Frame rate " + file.frame_rate.num + "/" + file.frame_rate.den + " (" + file.frame_rate.origin + ").";
-  const fileNotes = ["collisions", "the font character set (encoding)", "relative_to"];
+  const fileNotes = ["the font character set (encoding)", "relative_to"];
   if (file.header && file.header.font_count > 0)
     fileNotes.unshift("the script's " + file.header.font_count + " embedded fonts");
   text += " Not drawn for any entry: " + fileNotes.join(", ") + ".";
