@@ -112,6 +112,11 @@ bool grow_outline(FT_Library library, FT_Stroker stroker, const FT_Outline &outl
     return true;
 }
 
+namespace {
+// Bytes taken at once by max_into: the bitmaps' row alignment.
+constexpr size_t MAX_BLOCK = 16;
+} // namespace
+
 void max_into(Bitmap &target, const Bitmap &source, int32_t dx, int32_t dy)
 {
     if (target.empty() || source.empty())
@@ -124,7 +129,13 @@ void max_into(Bitmap &target, const Bitmap &source, int32_t dx, int32_t dy)
     const int64_t x1 = sr < tr ? sr : tr, y1 = sb < tb ? sb : tb;
     if (x1 <= x0 || y1 <= y0)
         return;
-    const size_t n = size_t(x1 - x0);
+    size_t n = size_t(x1 - x0);
+    // Rows in whole blocks where the source's right edge is in range and
+    // both rows have room: the source's padding is zero, so the bytes past
+    // its edge leave the target as it was.
+    const size_t blocks = (n + MAX_BLOCK - 1) / MAX_BLOCK * MAX_BLOCK;
+    if (x1 == sr && size_t(x0 - sl) + blocks <= source.stride && size_t(x0 - target.left) + blocks <= target.stride)
+        n = blocks;
     for (int64_t y = y0; y < y1; y++) {
         uint8_t *d = target.data + size_t(y - target.top) * target.stride + size_t(x0 - target.left);
         const uint8_t *s = source.data + size_t(y - st) * source.stride + size_t(x0 - sl);

@@ -15,7 +15,8 @@
 
 namespace tsdraw {
 
-// An 8-bit coverage bitmap whose top-left pixel is (left, top).
+// An 8-bit coverage bitmap whose top-left pixel is (left, top). Rows are
+// stride bytes apart, a multiple of 16; the bytes past width stay zero.
 struct Bitmap {
     int32_t left = 0, top = 0;
     uint32_t width = 0, height = 0, stride = 0;
