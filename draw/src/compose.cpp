@@ -63,6 +63,7 @@ void free_unit_outline(void *p)
 
 struct GlyphBitmaps {
     Bitmap fill, outline;
+    bool outline_covers_fill = false;
 };
 void free_glyph_bitmaps(void *p)
 {
@@ -144,6 +145,7 @@ bool raster_pair(ComposeTools &tools, FT_Outline &outline, double border, bool w
             }
             FT_Outline_Done(tools.library, &grown);
         }
+        out.outline_covers_fill = covers(out.outline, out.fill);
     }
     return fine;
 }
@@ -170,12 +172,12 @@ bool glyph_bitmaps(ComposeTools &tools, const PlacedGlyph &g, const RunLook &loo
     const Face &face = tools.fonts->face(g.face);
     const Scale s = scale_of(look, face, g.slant);
     FT_Outline work;
-    if (FT_Outline_New(tools.library, units->n_points, units->n_contours, &work))
-        return false;
-    FT_Outline_Copy(units, &work);
     owned = true;
     result = &fresh;
     if (turn.perspective) {
+        if (FT_Outline_New(tools.library, units->n_points, units->n_contours, &work))
+            return false;
+        FT_Outline_Copy(units, &work);
         origin_x = origin_y = 0;
         for (short i = 0; i < work.n_points; i++) {
             const double ux = work.points[i].x, uy = work.points[i].y;
@@ -211,12 +213,14 @@ bool glyph_bitmaps(ComposeTools &tools, const PlacedGlyph &g, const RunLook &loo
         key.put(uint8_t(phase_x));
         key.put(uint8_t(phase_y));
         if (const GlyphBitmaps *hit = static_cast<const GlyphBitmaps *>(tools.cache->find(key))) {
-            FT_Outline_Done(tools.library, &work);
             result = hit;
             owned = false;
             return true;
         }
     }
+    if (FT_Outline_New(tools.library, units->n_points, units->n_contours, &work))
+        return false;
+    FT_Outline_Copy(units, &work);
     FT_Matrix matrix;
     matrix.xx = FT_Fixed(m[0] * 64 * 65536);
     matrix.xy = FT_Fixed(m[1] * 64 * 65536);
@@ -284,6 +288,31 @@ struct Work {
     }
 };
 
+// A shadow layer whose members are those of an outline layer, in order,
+// all moved by (dx, dy).
+struct Twin {
+    uint32_t shadow, outline;
+    int32_t dx, dy;
+};
+bool moved_copy(const Array<Member> &members, Twin &t)
+{
+    const size_t n = members.size();
+    size_t i = 0, j = 0;
+    for (bool first = true;; first = false) {
+        while (i < n && members[i].layer != t.shadow)
+            i++;
+        while (j < n && members[j].layer != t.outline)
+            j++;
+        if (i == n || j == n)
+            return i == n && j == n && !first;
+        const Member &a = members[i++], &b = members[j++];
+        if (a.bitmap != b.bitmap || (!first && (a.dx - b.dx != t.dx || a.dy - b.dy != t.dy)))
+            return false;
+        t.dx = a.dx - b.dx;
+        t.dy = a.dy - b.dy;
+    }
+}
+
 // The layer of a kind and run colour, made on first use: shadows and
 // outlines one per colour, fills one per piece.
 uint32_t layer_for(LineDrawing &out, uint32_t kind, uint32_t run, uint32_t colour, const Layout &layout,
@@ -315,8 +344,10 @@ uint32_t layer_for(LineDrawing &out, uint32_t kind, uint32_t run, uint32_t colou
 void free_drawing(void *p)
 {
     LineDrawing *d = static_cast<LineDrawing *>(p);
-    for (DrawnLayer &l : d->layers)
-        free_bitmap(l.bitmap);
+    for (DrawnLayer &l : d->layers) {
+        if (!l.shared)
+            free_bitmap(l.bitmap);
+    }
     destroy_object(d);
 }
 
@@ -414,11 +445,14 @@ bool compose(const Layout &layout, uint32_t border_style, const Frame &frame, co
         const int32_t sdx = int32_t(lround(look.shadow_x)), sdy = int32_t(lround(look.shadow_y));
         const uint32_t shadow = find_layer(TEXTSUBS_DRAW_SHADOW, look);
         add(fill, ox, oy, piece_layer[g.piece]);
-        if (look.outline_shown && with_outline) {
+        const bool outlined = look.outline_shown && with_outline;
+        if (outlined) {
             add(outline, ox, oy, find_layer(TEXTSUBS_DRAW_OUTLINE, look));
             add(outline, ox + sdx, oy + sdy, shadow);
         }
-        add(fill, ox + sdx, oy + sdy, shadow);
+        // Under its outline the fill adds nothing to the shadow.
+        if (!outlined || !bitmaps->outline_covers_fill)
+            add(fill, ox + sdx, oy + sdy, shadow);
     }
 
     // Bars and boxes, piece by piece.
@@ -457,8 +491,33 @@ bool compose(const Layout &layout, uint32_t border_style, const Frame &frame, co
         }
     }
 
+    // A shadow made of the very members of an outline layer, moved, is that
+    // layer's bitmap moved.
+    Array<Twin> twins;
+    if (!clip) {
+        for (uint32_t li = 0; li < out.layers.size(); li++) {
+            for (uint32_t oi = 0; oi < out.layers.size() && out.layers[li].kind == TEXTSUBS_DRAW_SHADOW; oi++) {
+                Twin t = {li, oi, 0, 0};
+                if (out.layers[oi].kind == TEXTSUBS_DRAW_OUTLINE && moved_copy(work.members, t)) {
+                    if (!twins.push(t))
+                        return false;
+                    break;
+                }
+            }
+        }
+    }
+    auto twinned = [&](uint32_t li) {
+        for (const Twin &t : twins) {
+            if (t.shadow == li)
+                return true;
+        }
+        return false;
+    };
+
     // Each layer: the union of its members.
     for (uint32_t li = 0; li < out.layers.size(); li++) {
+        if (twinned(li))
+            continue;
         PixelBox box = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         for (const Member &m : work.members) {
             if (m.layer != li)
@@ -489,6 +548,13 @@ bool compose(const Layout &layout, uint32_t border_style, const Frame &frame, co
                 max_into(target, *m.bitmap, m.dx, m.dy);
         }
         out.bytes += target.bytes();
+    }
+    for (const Twin &t : twins) {
+        DrawnLayer &shadow = out.layers[t.shadow];
+        shadow.bitmap = out.layers[t.outline].bitmap;
+        shadow.bitmap.left += t.dx;
+        shadow.bitmap.top += t.dy;
+        shadow.shared = true;
     }
     out.bytes += out.layers.bytes() + sizeof out;
     return fine;

@@ -144,6 +144,24 @@ void max_into(Bitmap &target, const Bitmap &source, int32_t dx, int32_t dy)
     }
 }
 
+bool covers(const Bitmap &outer, const Bitmap &inner)
+{
+    for (uint32_t y = 0; y < inner.height; y++) {
+        const uint8_t *in = inner.data + size_t(y) * inner.stride;
+        const int64_t oy = int64_t(inner.top) + y - outer.top;
+        const bool row_inside = !outer.empty() && oy >= 0 && oy < int64_t(outer.height);
+        for (uint32_t x = 0; x < inner.width; x++) {
+            if (in[x] == 0)
+                continue;
+            const int64_t ox = int64_t(inner.left) + x - outer.left;
+            if (!row_inside || ox < 0 || ox >= int64_t(outer.width) ||
+                outer.data[size_t(oy) * outer.stride + size_t(ox)] < in[x])
+                return false;
+        }
+    }
+    return true;
+}
+
 namespace {
 
 // How much of the pixel [p, p + 1) lies inside [a, b).

@@ -58,6 +58,10 @@ bool grow_outline(FT_Library library, FT_Stroker stroker, const FT_Outline &outl
 // shifted by (dx, dy).
 void max_into(Bitmap &target, const Bitmap &source, int32_t dx = 0, int32_t dy = 0);
 
+// Whether every pixel of inner is covered at least as much by outer (both
+// at their own places).
+bool covers(const Bitmap &outer, const Bitmap &inner);
+
 // Fills the rectangle [left, right) x [top, bottom) (fractional pixels)
 // into target with antialiased edges.
 void fill_rect(Bitmap &target, double left, double top, double right, double bottom);
