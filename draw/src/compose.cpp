@@ -73,8 +73,10 @@ void free_glyph_bitmaps(void *p)
     release(g);
 }
 
-// The glyph's outline in font units, emboldened when asked; cached.
-const FT_Outline *unit_outline(ComposeTools &tools, const PlacedGlyph &g)
+// The glyph's outline in font units, emboldened when asked; cached. Null
+// for a glyph FreeType has no outline for, and with short_of_memory set
+// when memory ran out.
+const FT_Outline *unit_outline(ComposeTools &tools, const PlacedGlyph &g, bool &short_of_memory)
 {
     Key &key = *tools.key;
     key.clear();
@@ -85,10 +87,14 @@ const FT_Outline *unit_outline(ComposeTools &tools, const PlacedGlyph &g)
     if (UnitOutline *hit = static_cast<UnitOutline *>(tools.cache->find(key)))
         return &hit->outline;
     const Face &face = tools.fonts->face(g.face);
-    if (FT_Load_Glyph(face.ft, g.glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) ||
-        face.ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    if (const FT_Error error = FT_Load_Glyph(face.ft, g.glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) {
+        short_of_memory = error == FT_Err_Out_Of_Memory;
+        return nullptr;
+    }
+    if (face.ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return nullptr;
     const FT_Outline &source = face.ft->glyph->outline;
+    short_of_memory = true; // until the outline is kept
     UnitOutline *u = static_cast<UnitOutline *>(allocate(sizeof(UnitOutline)));
     if (!u)
         return nullptr;
@@ -105,6 +111,7 @@ const FT_Outline *unit_outline(ComposeTools &tools, const PlacedGlyph &g)
     const size_t bytes = size_t(source.n_points) * (sizeof(FT_Vector) + 1) + size_t(source.n_contours) * 2;
     if (!tools.cache->insert(key, u, bytes, free_unit_outline))
         return nullptr;
+    short_of_memory = false;
     return &u->outline;
 }
 
@@ -131,15 +138,17 @@ bool take_budget(ComposeTools &tools, const Bitmap &b)
 bool raster_pair(ComposeTools &tools, FT_Outline &outline, double border, bool with_outline, const PixelBox &limit,
                  GlyphBitmaps &out)
 {
-    bool fine = true;
-    if (outline_bitmap(tools.library, outline, limit, out.fill) && !take_budget(tools, out.fill)) {
+    bool fine = outline_bitmap(tools.library, outline, limit, out.fill);
+    if (fine && !take_budget(tools, out.fill)) {
         free_bitmap(out.fill);
         fine = false;
     }
     if (with_outline && fine) {
         FT_Outline grown;
-        if (grow_outline(tools.library, tools.stroker, outline, FT_Pos(border * 64), grown)) {
-            if (outline_bitmap(tools.library, grown, limit, out.outline) && !take_budget(tools, out.outline)) {
+        fine = grow_outline(tools.library, tools.stroker, outline, FT_Pos(border * 64), grown);
+        if (fine) {
+            fine = outline_bitmap(tools.library, grown, limit, out.outline);
+            if (fine && !take_budget(tools, out.outline)) {
                 free_bitmap(out.outline);
                 fine = false;
             }
@@ -161,14 +170,18 @@ PixelBox shifted(const PixelBox &b, int32_t dx, int32_t dy)
 
 // One glyph's fill and outline bitmaps at (origin_x, origin_y) relative
 // to the anchor: cached for a plain or z-turned glyph, made afresh (owned)
-// for a glyph in perspective or cut to a clip.
+// for a glyph in perspective or cut to a clip; result null for a glyph
+// without an outline. False when memory or the frame's budget ran out.
 bool glyph_bitmaps(ComposeTools &tools, const PlacedGlyph &g, const RunLook &look, const Turn &turn,
                    bool with_outline, const PixelBox *clip, const GlyphBitmaps *&result, bool &owned,
                    int32_t &origin_x, int32_t &origin_y, GlyphBitmaps &fresh)
 {
-    const FT_Outline *units = unit_outline(tools, g);
-    if (!units || units->n_points == 0)
-        return false;
+    bool short_of_memory = false;
+    const FT_Outline *units = unit_outline(tools, g, short_of_memory);
+    if (!units || units->n_points == 0) {
+        result = nullptr;
+        return !short_of_memory;
+    }
     const Face &face = tools.fonts->face(g.face);
     const Scale s = scale_of(look, face, g.slant);
     FT_Outline work;
@@ -434,9 +447,11 @@ bool compose(const Layout &layout, uint32_t border_style, const Frame &frame, co
         if (!glyph_bitmaps(tools, g, look, turns[g.run], with_outline, clip, bitmaps, owned, ox, oy, fresh)) {
             free_bitmap(fresh.fill);
             free_bitmap(fresh.outline);
-            fine = fine && tools.fonts != nullptr; // a glyph without an outline draws nothing
+            fine = false;
             continue;
         }
+        if (!bitmaps)
+            continue; // a glyph without an outline draws nothing
         const Bitmap *fill = &bitmaps->fill, *outline = &bitmaps->outline;
         if (owned) {
             fill = keep(fresh.fill);
@@ -469,13 +484,13 @@ bool compose(const Layout &layout, uint32_t border_style, const Frame &frame, co
                 continue;
             const double top = p.baseline + size * (bar ? STRIKE_OFFSET : UNDERLINE_OFFSET);
             Bitmap b, grown;
-            rect_bitmap(tools, turn, p.left, top, p.right, top + thick, clip, b);
+            fine = rect_bitmap(tools, turn, p.left, top, p.right, top + thick, clip, b) && fine;
             const Bitmap *kept = keep(b);
             add(kept, 0, 0, piece_layer[i]);
             add(kept, sdx, sdy, shadow);
             if (!boxed && look.border > 0 && look.outline_shown) {
                 const double r = look.border;
-                rect_bitmap(tools, turn, p.left - r, top - r, p.right + r, top + thick + r, clip, grown);
+                fine = rect_bitmap(tools, turn, p.left - r, top - r, p.right + r, top + thick + r, clip, grown) && fine;
                 const Bitmap *g = keep(grown);
                 add(g, 0, 0, find_layer(TEXTSUBS_DRAW_OUTLINE, look));
                 add(g, sdx, sdy, shadow);
@@ -484,7 +499,7 @@ bool compose(const Layout &layout, uint32_t border_style, const Frame &frame, co
         if (boxed) {
             const double r = look.border, top = p.baseline - p.ascent;
             Bitmap b;
-            rect_bitmap(tools, turn, p.left - r, top - r, p.right + r, top + p.height + r, clip, b);
+            fine = rect_bitmap(tools, turn, p.left - r, top - r, p.right + r, top + p.height + r, clip, b) && fine;
             const Bitmap *kept = keep(b);
             add(kept, 0, 0, find_layer(TEXTSUBS_DRAW_BOX, look));
             add(kept, sdx, sdy, shadow);

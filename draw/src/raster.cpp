@@ -89,7 +89,10 @@ bool outline_bitmap(FT_Library library, const FT_Outline &outline, const PixelBo
     box.top = box.top > limit.top ? box.top : limit.top;
     box.right = box.right < limit.right ? box.right : limit.right;
     box.bottom = box.bottom < limit.bottom ? box.bottom : limit.bottom;
-    if (outline.n_points == 0 || !new_bitmap(out, box.left, box.top, box.right, box.bottom))
+    out = Bitmap();
+    if (outline.n_points == 0 || box.right <= box.left || box.bottom <= box.top)
+        return true;
+    if (!new_bitmap(out, box.left, box.top, box.right, box.bottom))
         return false;
     render_outline(library, outline, out);
     return true;
@@ -97,13 +100,14 @@ bool outline_bitmap(FT_Library library, const FT_Outline &outline, const PixelBo
 
 bool grow_outline(FT_Library library, FT_Stroker stroker, const FT_Outline &outline, FT_Pos radius, FT_Outline &out)
 {
+    out = FT_Outline();
     FT_Stroker_Set(stroker, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-    if (FT_Stroker_ParseOutline(stroker, const_cast<FT_Outline *>(&outline), 0))
-        return false;
+    if (const FT_Error error = FT_Stroker_ParseOutline(stroker, const_cast<FT_Outline *>(&outline), 0))
+        return error != FT_Err_Out_Of_Memory;
     const FT_StrokerBorder border = FT_Outline_GetOutsideBorder(const_cast<FT_Outline *>(&outline));
     FT_UInt points = 0, contours = 0;
     if (FT_Stroker_GetBorderCounts(stroker, border, &points, &contours) || points == 0)
-        return false;
+        return true;
     if (FT_Outline_New(library, points, contours, &out))
         return false;
     out.n_points = 0;

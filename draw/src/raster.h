@@ -44,13 +44,13 @@ PixelBox outline_box(const FT_Outline &outline);
 // the target's extent.
 void render_outline(FT_Library library, const FT_Outline &outline, Bitmap &target);
 
-// A new bitmap of outline's extent (cut to limit) with it rendered; false
-// when the outline is empty or memory is short.
+// A new bitmap of outline's extent (cut to limit) with it rendered, empty
+// when that extent is; false when memory is short or it would be too large.
 bool outline_bitmap(FT_Library library, const FT_Outline &outline, const PixelBox &limit, Bitmap &out);
 
 // The outline grown by radius (26.6 pixels) on every side: its outer
-// border, round joins. The result is made with FT_Outline_New; false when
-// stroking fails.
+// border, round joins. The result is made with FT_Outline_New, or empty
+// when stroking gives nothing; false when memory is short.
 bool grow_outline(FT_Library library, FT_Stroker stroker, const FT_Outline &outline, FT_Pos radius,
                   FT_Outline &out);
 
