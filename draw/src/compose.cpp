@@ -145,7 +145,7 @@ bool raster_pair(ComposeTools &tools, FT_Outline &outline, double border, bool w
     }
     if (with_outline && fine) {
         FT_Outline grown;
-        fine = grow_outline(tools.library, tools.stroker, outline, FT_Pos(border * 64), grown);
+        fine = grow_outline(tools.library, *tools.stroker, outline, FT_Pos(border * 64), grown);
         if (fine) {
             fine = outline_bitmap(tools.library, grown, limit, out.outline);
             if (fine && !take_budget(tools, out.outline)) {

@@ -34,7 +34,7 @@ void free_drawing(void *drawing);
 
 struct ComposeTools {
     FT_Library library;
-    FT_Stroker stroker;
+    FT_Stroker *stroker; // the context's, made anew when memory ran short
     Fonts *fonts;
     Cache *cache;
     Key *key; // scratch for cache keys

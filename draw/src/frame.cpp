@@ -134,7 +134,7 @@ LineDrawing *drawing_for(textsubs_draw &d, const textsubs_context &handle, const
         fine = false;
         return nullptr;
     }
-    ComposeTools tools = {d.fonts.library(), d.stroker, &d.fonts, &d.cache, &d.key, &d.budget};
+    ComposeTools tools = {d.fonts.library(), &d.stroker, &d.fonts, &d.cache, &d.key, &d.budget};
     const bool big = big_line(layout, frame);
     PixelBox clip = {};
     if (big) {

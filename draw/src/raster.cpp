@@ -98,12 +98,19 @@ bool outline_bitmap(FT_Library library, const FT_Outline &outline, const PixelBo
     return true;
 }
 
-bool grow_outline(FT_Library library, FT_Stroker stroker, const FT_Outline &outline, FT_Pos radius, FT_Outline &out)
+bool grow_outline(FT_Library library, FT_Stroker &stroker, const FT_Outline &outline, FT_Pos radius, FT_Outline &out)
 {
     out = FT_Outline();
+    if (!stroker && FT_Stroker_New(library, &stroker))
+        return false;
     FT_Stroker_Set(stroker, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-    if (const FT_Error error = FT_Stroker_ParseOutline(stroker, const_cast<FT_Outline *>(&outline), 0))
-        return error != FT_Err_Out_Of_Memory;
+    if (const FT_Error error = FT_Stroker_ParseOutline(stroker, const_cast<FT_Outline *>(&outline), 0)) {
+        if (error != FT_Err_Out_Of_Memory)
+            return true;
+        FT_Stroker_Done(stroker);
+        stroker = nullptr;
+        return false;
+    }
     const FT_StrokerBorder border = FT_Outline_GetOutsideBorder(const_cast<FT_Outline *>(&outline));
     FT_UInt points = 0, contours = 0;
     if (FT_Stroker_GetBorderCounts(stroker, border, &points, &contours) || points == 0)

@@ -50,8 +50,10 @@ bool outline_bitmap(FT_Library library, const FT_Outline &outline, const PixelBo
 
 // The outline grown by radius (26.6 pixels) on every side: its outer
 // border, round joins. The result is made with FT_Outline_New, or empty
-// when stroking gives nothing; false when memory is short.
-bool grow_outline(FT_Library library, FT_Stroker stroker, const FT_Outline &outline, FT_Pos radius,
+// when stroking gives nothing; false when memory is short. A stroker that
+// ran short of memory is made anew (FreeType's loses a block when one is
+// used again after that); it is null when that failed too.
+bool grow_outline(FT_Library library, FT_Stroker &stroker, const FT_Outline &outline, FT_Pos radius,
                   FT_Outline &out);
 
 // Puts source into target at its own place, keeping the larger coverage,
