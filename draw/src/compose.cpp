@@ -115,6 +115,23 @@ const FT_Outline *unit_outline(ComposeTools &tools, const PlacedGlyph &g, bool &
     return &u->outline;
 }
 
+// A glyph scaled and turned at sub-pixel phase 0, and grown by the
+// border: the work every phase of it shares. Moving an outline by whole
+// 26.6 units moves its stroke by as much, so the phases are drawn from
+// these moved, and come out as when each was stroked on its own.
+struct ScaledGlyph {
+    FT_Library library;
+    FT_Outline fill, grown; // grown empty without a border
+};
+void free_scaled_glyph(void *p)
+{
+    ScaledGlyph *g = static_cast<ScaledGlyph *>(p);
+    FT_Outline_Done(g->library, &g->fill);
+    FT_Outline_Done(g->library, &g->grown);
+    release(g);
+}
+size_t outline_bytes(const FT_Outline &o) { return size_t(o.n_points) * (sizeof(FT_Vector) + 1) + size_t(o.n_contours) * 2; }
+
 // Font units to frame pixels (26.6), y down, before the turn.
 struct Scale {
     double xx, xy, yy;
@@ -133,10 +150,10 @@ bool take_budget(ComposeTools &tools, const Bitmap &b)
     return true;
 }
 
-// Renders outline (26.6, already placed) into fill and, grown by border,
-// outline; both cut to limit.
+// Renders outline (26.6, already placed) into fill and, grown by border
+// (or as grown already, placed alike), outline; both cut to limit.
 bool raster_pair(ComposeTools &tools, FT_Outline &outline, double border, bool with_outline, const PixelBox &limit,
-                 GlyphBitmaps &out)
+                 GlyphBitmaps &out, const FT_Outline *grown_already = nullptr)
 {
     bool fine = outline_bitmap(tools.library, outline, limit, out.fill);
     if (fine && !take_budget(tools, out.fill)) {
@@ -145,14 +162,18 @@ bool raster_pair(ComposeTools &tools, FT_Outline &outline, double border, bool w
     }
     if (with_outline && fine) {
         FT_Outline grown;
-        fine = grow_outline(tools.library, *tools.stroker, outline, FT_Pos(border * 64), grown);
+        if (grown_already)
+            grown = *grown_already;
+        else
+            fine = grow_outline(tools.library, *tools.stroker, outline, FT_Pos(border * 64), grown);
         if (fine) {
             fine = outline_bitmap(tools.library, grown, limit, out.outline);
             if (fine && !take_budget(tools, out.outline)) {
                 free_bitmap(out.outline);
                 fine = false;
             }
-            FT_Outline_Done(tools.library, &grown);
+            if (!grown_already)
+                FT_Outline_Done(tools.library, &grown);
         }
         out.outline_covers_fill = covers(out.outline, out.fill);
     }
@@ -166,6 +187,20 @@ PixelBox shifted(const PixelBox &b, int32_t dx, int32_t dy)
         return int32_t(r < -MAX_BITMAP_SIDE ? -MAX_BITMAP_SIDE : r > MAX_BITMAP_SIDE ? MAX_BITMAP_SIDE : r);
     };
     return PixelBox{add(b.left, dx), add(b.top, dy), add(b.right, dx), add(b.bottom, dy)};
+}
+
+void glyph_key(Key &key, const PlacedGlyph &g, const double (&m)[4], FT_Pos border, int phase_x, int phase_y)
+{
+    key.clear();
+    key.put('G');
+    key.put(g.face);
+    key.put(g.glyph);
+    key.put(g.embolden);
+    for (double v : m)
+        key.put(float(v));
+    key.put(border);
+    key.put(uint8_t(phase_x));
+    key.put(uint8_t(phase_y));
 }
 
 // One glyph's fill and outline bitmaps at (origin_x, origin_y) relative
@@ -215,42 +250,73 @@ bool glyph_bitmaps(ComposeTools &tools, const PlacedGlyph &g, const RunLook &loo
     const double m[4] = {turn.cz * s.xx, turn.cz * s.xy + turn.sz * s.yy, -turn.sz * s.xx, -turn.sz * s.xy + turn.cz * s.yy};
     Key &key = *tools.key;
     if (!clip) {
-        key.clear();
-        key.put('G');
-        key.put(g.face);
-        key.put(g.glyph);
-        key.put(g.embolden);
-        for (double v : m)
-            key.put(float(v));
-        key.put(with_outline ? FT_Pos(look.border * 64) : FT_Pos(-1));
-        key.put(uint8_t(phase_x));
-        key.put(uint8_t(phase_y));
+        glyph_key(key, g, m, with_outline ? FT_Pos(look.border * 64) : FT_Pos(-1), phase_x, phase_y);
         if (const GlyphBitmaps *hit = static_cast<const GlyphBitmaps *>(tools.cache->find(key))) {
             result = hit;
             owned = false;
             return true;
         }
     }
-    if (FT_Outline_New(tools.library, units->n_points, units->n_contours, &work))
-        return false;
-    FT_Outline_Copy(units, &work);
     FT_Matrix matrix;
     matrix.xx = FT_Fixed(m[0] * 64 * 65536);
     matrix.xy = FT_Fixed(m[1] * 64 * 65536);
     matrix.yx = FT_Fixed(m[2] * 64 * 65536);
     matrix.yy = FT_Fixed(m[3] * 64 * 65536);
-    FT_Outline_Transform(&work, &matrix);
-    FT_Outline_Translate(&work, phase_x * 64 / PHASES, phase_y * 64 / PHASES);
+    const FT_Pos dx = phase_x * 64 / PHASES, dy = phase_y * 64 / PHASES;
     const PixelBox limit = clip ? shifted(*clip, origin_x, origin_y) : NO_CLIP;
-    const bool fine = raster_pair(tools, work, look.border, with_outline, limit, fresh);
-    FT_Outline_Done(tools.library, &work);
-    if (!fine || clip)
+    if (clip) {
+        if (FT_Outline_New(tools.library, units->n_points, units->n_contours, &work))
+            return false;
+        FT_Outline_Copy(units, &work);
+        FT_Outline_Transform(&work, &matrix);
+        FT_Outline_Translate(&work, dx, dy);
+        const bool fine = raster_pair(tools, work, look.border, with_outline, limit, fresh);
+        FT_Outline_Done(tools.library, &work);
         return fine;
+    }
+    // The scaled glyph, from the cache or made, moved to the phase and back.
+    const FT_Pos border = with_outline ? FT_Pos(look.border * 64) : FT_Pos(-1);
+    key.clear();
+    key.put('S');
+    key.put(g.face);
+    key.put(g.glyph);
+    key.put(g.embolden);
+    key.put(matrix);
+    key.put(border);
+    ScaledGlyph *scaled = static_cast<ScaledGlyph *>(tools.cache->find(key));
+    if (!scaled) {
+        scaled = static_cast<ScaledGlyph *>(allocate(sizeof(ScaledGlyph)));
+        if (!scaled)
+            return false;
+        scaled->library = tools.library;
+        scaled->grown = FT_Outline();
+        if (FT_Outline_New(tools.library, units->n_points, units->n_contours, &scaled->fill)) {
+            release(scaled);
+            return false;
+        }
+        FT_Outline_Copy(units, &scaled->fill);
+        FT_Outline_Transform(&scaled->fill, &matrix);
+        if (with_outline && !grow_outline(tools.library, *tools.stroker, scaled->fill, border, scaled->grown)) {
+            free_scaled_glyph(scaled);
+            return false;
+        }
+        if (!tools.cache->insert(key, scaled, sizeof *scaled + outline_bytes(scaled->fill) + outline_bytes(scaled->grown),
+                                 free_scaled_glyph))
+            return false;
+    }
+    FT_Outline_Translate(&scaled->fill, dx, dy);
+    FT_Outline_Translate(&scaled->grown, dx, dy);
+    const bool fine = raster_pair(tools, scaled->fill, look.border, with_outline, limit, fresh, &scaled->grown);
+    FT_Outline_Translate(&scaled->fill, -dx, -dy);
+    FT_Outline_Translate(&scaled->grown, -dx, -dy);
+    if (!fine)
+        return false;
     GlyphBitmaps *kept = static_cast<GlyphBitmaps *>(allocate(sizeof(GlyphBitmaps)));
     if (!kept)
         return true; // drawn from the owned copy, just not cached
     *kept = fresh;
     fresh = GlyphBitmaps();
+    glyph_key(key, g, m, border, phase_x, phase_y);
     if (!tools.cache->insert(key, kept, kept->fill.bytes() + kept->outline.bytes() + sizeof *kept,
                              free_glyph_bitmaps))
         return false;
