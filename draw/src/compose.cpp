@@ -211,18 +211,23 @@ bool glyph_bitmaps(ComposeTools &tools, const PlacedGlyph &g, const RunLook &loo
                    bool with_outline, const PixelBox *clip, const GlyphBitmaps *&result, bool &owned,
                    int32_t &origin_x, int32_t &origin_y, GlyphBitmaps &fresh)
 {
-    bool short_of_memory = false;
-    const FT_Outline *units = unit_outline(tools, g, short_of_memory);
-    if (!units || units->n_points == 0) {
-        result = nullptr;
-        return !short_of_memory;
-    }
     const Face &face = tools.fonts->face(g.face);
     const Scale s = scale_of(look, face, g.slant);
     FT_Outline work;
     owned = true;
     result = &fresh;
+    // The outline in font units, when the bitmaps are not cached.
+    bool short_of_memory = false;
+    const FT_Outline *units = nullptr;
+    auto no_outline = [&] {
+        units = unit_outline(tools, g, short_of_memory);
+        return !units || units->n_points == 0;
+    };
     if (turn.perspective) {
+        if (no_outline()) {
+            result = nullptr;
+            return !short_of_memory;
+        }
         if (FT_Outline_New(tools.library, units->n_points, units->n_contours, &work))
             return false;
         FT_Outline_Copy(units, &work);
@@ -256,6 +261,10 @@ bool glyph_bitmaps(ComposeTools &tools, const PlacedGlyph &g, const RunLook &loo
             owned = false;
             return true;
         }
+    }
+    if (no_outline()) {
+        result = nullptr;
+        return !short_of_memory;
     }
     FT_Matrix matrix;
     matrix.xx = FT_Fixed(m[0] * 64 * 65536);
