@@ -5,7 +5,14 @@
 // once each and drawn by textsubs_draw_lines), like for like; the blend of
 // our list into an RGBA frame is timed on its own. The peak heap of each
 // run (every allocation in the process, libraries' included) is counted.
-// The scenes and what "a new line every frame" means: draw_scenes.h.
+//
+// Scenes (made in draw_scenes.cpp): a two-line subtitle, a karaoke line
+// mid-sweep (twelve \kf syllables) and ten \move lines at once, each in
+// playback (the same lines at times 40 ms apart: caches warm) and with a
+// new line every frame (caches cold): every frame shows text no frame
+// before showed, so no whole-line cache hits on either side, while its
+// words, drawn by Zipf's law from a vocabulary of 6,000, repeat as the
+// words of a film's dialogue do.
 //
 //   textsubs_bench_draw FONT [FRAMES [RUNS]]
 //   textsubs_bench_draw FONT FRAMES 1 SIDE SCENE MODE   one run only (for callgrind)
