@@ -1,8 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The scripts of the drawing benchmark, made in memory: a two-line
-// subtitle, a karaoke line mid-sweep and ten lines moving at once, each
-// either as playback (the same lines drawn at times 40 ms apart) or with a
-// new line (new text) every frame.
+// The scripts of the drawing benchmark, made in memory, 1280 x 720, one
+// style (48 px, border 2, shadow 2, bottom centre):
+//   two-line subtitle   two rows of six words, a hard break between;
+//   karaoke mid-sweep   six words cut into twelve \kf syllables, every
+//                       frame part-way through a syllable;
+//   ten lines moving    ten \an7 \move lines of four words, one per row.
+// Each scene runs in two modes:
+//   playback              the same lines drawn at times 40 ms apart, so
+//                         every cache is warm after the first frame;
+//   new_line_every_frame  every frame shows lines that no frame before
+//                         showed: text never drawn before (no whole-line
+//                         cache hit on either side), with the glyph and
+//                         word reuse of real dialogue. The words come from
+//                         a vocabulary of 6,000 made-up words drawn with
+//                         Zipf's law (the r-th word about as often as
+//                         1 / (r + 2.7)), as the words of a film's
+//                         subtitles are, sentences capitalised and
+//                         punctuated; the first frame is as cold as any.
 #ifndef TEXTSUBS_BENCH_DRAW_SCENES_H
 #define TEXTSUBS_BENCH_DRAW_SCENES_H
 

@@ -6,6 +6,14 @@
 // our list into an RGBA frame is timed on its own. The peak heap of each
 // run (every allocation in the process, libraries' included) is counted.
 //
+// Scenes (made in draw_scenes.cpp): a two-line subtitle, a karaoke line
+// mid-sweep (twelve \kf syllables) and ten \move lines at once, each in
+// playback (the same lines at times 40 ms apart: caches warm) and with a
+// new line every frame (caches cold): every frame shows text no frame
+// before showed, so no whole-line cache hits on either side, while its
+// words, drawn by Zipf's law from a vocabulary of 6,000, repeat as the
+// words of a film's dialogue do.
+//
 //   textsubs_bench_draw FONT [FRAMES [RUNS]]
 //   textsubs_bench_draw FONT FRAMES 1 SIDE SCENE MODE   one run only (for callgrind)
 //     SIDE ours|libass, SCENE 0-2, MODE playback|new
@@ -172,6 +180,7 @@ namespace {
 struct run_result {
     double fps = 0;
     double peak_mb = 0;
+    double images_per_frame = 0;
     bool ok = false;
 };
 
@@ -190,6 +199,7 @@ run_result run(const char *font, const draw_script &script, Frames frames_of)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         r.ok = images > 0;
         r.fps = script.times_ms.size() / seconds;
+        r.images_per_frame = double(images) / script.times_ms.size();
     }
     r.peak_mb = double(heap_count_now().peak_bytes - before.live_bytes) / (1024.0 * 1024.0);
     return r;
@@ -205,6 +215,7 @@ run_result best_of(uint32_t runs, bool ours, const char *font, const draw_script
             return r;
         best.ok = true;
         best.fps = std::max(best.fps, r.fps);
+        best.images_per_frame = r.images_per_frame;
         best.peak_mb = i ? std::min(best.peak_mb, r.peak_mb) : r.peak_mb;
     }
     return best;
@@ -249,7 +260,8 @@ int main(int argc, char **argv)
         return one_run(font, frames, argv[4], argv[5], argv[6]);
 
     std::printf("| scene | frames | libass fps | ours fps | ours / libass | fps target 1.5x | libass peak MB | "
-                "ours peak MB | memory | our blend us/frame |\n|---|---|---:|---:|---:|---|---:|---:|---|---:|\n");
+                "ours peak MB | memory | images/frame libass, ours | our blend us/frame |\n"
+                "|---|---|---:|---:|---:|---|---:|---:|---|---|---:|\n");
     bool ran = true;
     for (const draw_scene_row &row : DRAW_SCENES) {
         for (draw_mode mode : MODES) {
@@ -258,10 +270,11 @@ int main(int argc, char **argv)
             const run_result ours = best_of(runs, true, font, script);
             ran = ran && theirs.ok && ours.ok;
             const double ratio = theirs.fps > 0 ? ours.fps / theirs.fps : 0;
-            std::printf("| %s | %s | %.0f | %.0f | %.2f | %s | %.2f | %.2f | %s | %.1f |\n", row.name,
+            std::printf("| %s | %s | %.0f | %.0f | %.2f | %s | %.2f | %.2f | %s | %.1f, %.1f | %.1f |\n", row.name,
                         mode == draw_mode::playback ? "playback" : "new line each", theirs.fps, ours.fps, ratio,
                         ratio >= FPS_TARGET ? "met" : "MISSED", theirs.peak_mb, ours.peak_mb,
-                        ours.peak_mb < theirs.peak_mb ? "met" : "MISSED", blend_us(font, script));
+                        ours.peak_mb < theirs.peak_mb ? "met" : "MISSED", theirs.images_per_frame,
+                        ours.images_per_frame, blend_us(font, script));
         }
     }
     std::printf("(%u frames per run, best of %u runs; peak heap: every allocation of the run, caches included)\n",

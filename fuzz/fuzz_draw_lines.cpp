@@ -3,7 +3,15 @@
 // of arbitrary size: embedded fonts and a font given as memory are
 // untrusted bytes for FreeType. The images must lie inside the frame, and
 // blending them must stay inside the pixels.
+//
+// An input that brings no font of its own is drawn by a context kept from
+// input to input (its fonts fixed, its cache emptied before each input), so
+// that the default font is not loaded again every time; the frame's pixels
+// are kept too. Both took more than half of a run.
 #include <stdio.h>
+#include <string.h>
+
+#include <sanitizer/asan_interface.h>
 
 #include <vector>
 
@@ -14,7 +22,7 @@ using namespace fuzzsupport;
 
 namespace {
 
-constexpr uint32_t MAX_SIDE = 1024; // frames up to this size keep runs fast
+constexpr uint32_t MAX_SIDE = 640; // frames up to this size keep runs fast
 constexpr uint32_t MAX_LINES = 8;
 constexpr uint32_t OUT_SIZE = 2 * TEXTSUBS_ENTRY_TEXT_SIZE;
 const char *const DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -37,6 +45,50 @@ const std::vector<uint8_t> &default_font()
     }
     return bytes;
 }
+
+// A context without fonts of the input's: with the default font or with
+// none. Kept for the whole run; its cache is emptied (a cap of 0 drops
+// everything the frame of no lines did not use) before it is lent.
+textsubs_draw *kept_context(bool with_default)
+{
+    static textsubs_draw *kept[2] = {};
+    textsubs_draw *&d = kept[with_default];
+    if (!d) {
+        if (textsubs_draw_new(&d) != ZN_OK)
+            return nullptr;
+        textsubs_draw_use_system_fonts(d, 0);
+        const std::vector<uint8_t> &fallback = default_font();
+        if (with_default) {
+            textsubs_draw_add_font_memory(d, "Default", 0, fallback.data(), uint32_t(fallback.size()));
+            textsubs_draw_set_default_font(d, "Default");
+        }
+    }
+    return d;
+}
+
+void empty_cache(textsubs_draw *d, const textsubs_context *h)
+{
+    textsubs_draw_images none;
+    textsubs_draw_set_cache_limit(d, 0);
+    textsubs_draw_lines(d, h, nullptr, 0, 0, &none);
+}
+
+// The frame's pixels: the last bytes of a buffer kept from input to input,
+// the bytes before them poisoned, so that the sanitizer sees any write
+// outside the frame as it would in a block of the frame's own size.
+std::vector<uint8_t> frame_buffer;
+
+uint8_t *lend_frame(size_t bytes)
+{
+    if (frame_buffer.size() < bytes)
+        frame_buffer.resize(bytes);
+    uint8_t *frame = frame_buffer.data() + frame_buffer.size() - bytes;
+    memset(frame, 0, bytes);
+    ASAN_POISON_MEMORY_REGION(frame_buffer.data(), frame_buffer.size() - bytes);
+    return frame;
+}
+
+void return_frame() { ASAN_UNPOISON_MEMORY_REGION(frame_buffer.data(), frame_buffer.size()); }
 
 void check_images(const textsubs_draw_images &images, uint32_t width, uint32_t height)
 {
@@ -72,18 +124,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     textsubs_profile profile = {(flags & 1) ? TEXTSUBS_FORMAT_SSA : TEXTSUBS_FORMAT_ASS, pick_encoding(flags >> 1), 25, 1};
     textsubs_context *h = nullptr;
     textsubs_draw *d = nullptr;
-    if (zntextsubs_open(nullptr, &profile, &h) == ZN_OK && textsubs_draw_new(&d) == ZN_OK) {
+    bool kept = false;
+    if (zntextsubs_open(nullptr, &profile, &h) == ZN_OK) {
         zntextsubs_parse_header(h, script, uint32_t(in.size));
-        textsubs_draw_use_system_fonts(d, 0);
+        const bool with_default = !default_font().empty() && !(flags & 16);
+        kept = font_bytes == 0 && h->header.font_count == 0;
+        if (kept) {
+            d = kept_context(with_default);
+            if (d)
+                empty_cache(d, h);
+        } else if (textsubs_draw_new(&d) == ZN_OK) {
+            textsubs_draw_use_system_fonts(d, 0);
+            if (font_bytes)
+                textsubs_draw_add_font_memory(d, (flags & 8) ? "Arial" : nullptr, flags >> 6, font,
+                                              uint32_t(font_bytes));
+            if (with_default) {
+                const std::vector<uint8_t> &fallback = default_font();
+                textsubs_draw_add_font_memory(d, "Default", 0, fallback.data(), uint32_t(fallback.size()));
+                textsubs_draw_set_default_font(d, "Default");
+            }
+        }
+    }
+    if (d) {
         textsubs_draw_set_frame(d, width, height);
         textsubs_draw_set_cache_limit(d, (flags & 4) ? 0 : TEXTSUBS_DRAW_DEFAULT_CACHE_BYTES);
-        if (font_bytes)
-            textsubs_draw_add_font_memory(d, (flags & 8) ? "Arial" : nullptr, flags >> 6, font, uint32_t(font_bytes));
-        const std::vector<uint8_t> &fallback = default_font();
-        if (!fallback.empty() && !(flags & 16)) {
-            textsubs_draw_add_font_memory(d, "Default", 0, fallback.data(), uint32_t(fallback.size()));
-            textsubs_draw_set_default_font(d, "Default");
-        }
         // Every event line of the script, rendered as a host renders it.
         std::vector<textsubs_line *> records;
         std::vector<char *> outputs;
@@ -112,9 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         textsubs_draw_lines(d, h, lines.data(), uint32_t(lines.size()), t + 40, &images);
         check_images(images, width, height);
         const uint32_t stride = width * 4 + ((flags & 2) ? 3 : 0);
-        std::vector<uint8_t> pixels(size_t(stride) * height);
-        FUZZ_CHECK(textsubs_draw_blend(&images, pixels.data(), width, height, stride,
+        const size_t frame_bytes = size_t(stride) * height;
+        FUZZ_CHECK(textsubs_draw_blend(&images, lend_frame(frame_bytes), width, height, stride,
                                        (flags & 32) ? TEXTSUBS_DRAW_PREMULTIPLIED : TEXTSUBS_DRAW_STRAIGHT) == ZN_OK);
+        return_frame();
         for (textsubs_line *record : records) {
             free_runs(record);
             free(record);
@@ -122,7 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (char *p : outputs)
             free(p);
     }
-    textsubs_draw_free(d);
+    if (!kept)
+        textsubs_draw_free(d);
     if (h)
         zntextsubs_close(h);
     free(script);

@@ -56,6 +56,8 @@ TEXTSUBS_DRAW_API ZNstatus textsubs_draw_new(textsubs_draw **context_out)
         return ZN_ERROR;
     }
     d->cache.set_limit(TEXTSUBS_DRAW_DEFAULT_CACHE_BYTES);
+    d->scratch.shapes = &d->cache;
+    d->scratch.key = &d->key;
     *context_out = d;
     return ZN_OK;
 }

@@ -59,8 +59,10 @@ void *Cache::find(const Key &key)
     const uint64_t h = key.hash();
     for (Item *item = buckets_[h & (bucket_count_ - 1)]; item; item = item->chain) {
         if (item->hash == h && item->key_size == key.size() && memcmp(item->key, key.data(), key.size()) == 0) {
+            // Moved up once a frame: trim keeps whatever this frame used.
+            if (item->frame != frame_)
+                to_front(item);
             item->frame = frame_;
-            to_front(item);
             return item->value;
         }
     }

@@ -68,6 +68,7 @@ void free_unit_outline(void *p)
 
 struct GlyphBitmaps {
     Bitmap fill, outline;
+    bool outline_covers_fill = false;
 };
 void free_glyph_bitmaps(void *p)
 {
@@ -77,8 +78,10 @@ void free_glyph_bitmaps(void *p)
     release(g);
 }
 
-// The glyph's outline in font units, emboldened when asked; cached.
-const FT_Outline *unit_outline(ComposeTools &tools, const PlacedGlyph &g)
+// The glyph's outline in font units, emboldened when asked; cached. Null
+// for a glyph FreeType has no outline for, and with short_of_memory set
+// when memory ran out.
+const FT_Outline *unit_outline(ComposeTools &tools, const PlacedGlyph &g, bool &short_of_memory)
 {
     Key &key = *tools.key;
     key.clear();
@@ -89,10 +92,14 @@ const FT_Outline *unit_outline(ComposeTools &tools, const PlacedGlyph &g)
     if (UnitOutline *hit = static_cast<UnitOutline *>(tools.cache->find(key)))
         return &hit->outline;
     const Face &face = tools.fonts->face(g.face);
-    if (FT_Load_Glyph(face.ft, g.glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) ||
-        face.ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    if (const FT_Error error = FT_Load_Glyph(face.ft, g.glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) {
+        short_of_memory = error == FT_Err_Out_Of_Memory;
+        return nullptr;
+    }
+    if (face.ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return nullptr;
     const FT_Outline &source = face.ft->glyph->outline;
+    short_of_memory = true; // until the outline is kept
     UnitOutline *u = static_cast<UnitOutline *>(allocate(sizeof(UnitOutline)));
     if (!u)
         return nullptr;
@@ -109,8 +116,26 @@ const FT_Outline *unit_outline(ComposeTools &tools, const PlacedGlyph &g)
     const size_t bytes = size_t(source.n_points) * (sizeof(FT_Vector) + 1) + size_t(source.n_contours) * 2;
     if (!tools.cache->insert(key, u, bytes, free_unit_outline))
         return nullptr;
+    short_of_memory = false;
     return &u->outline;
 }
+
+// A glyph scaled and turned at sub-pixel phase 0, and grown by the
+// border: the work every phase of it shares. Moving an outline by whole
+// 26.6 units moves its stroke by as much, so the phases are drawn from
+// these moved, and come out as when each was stroked on its own.
+struct ScaledGlyph {
+    FT_Library library;
+    FT_Outline fill, grown; // grown empty without a border
+};
+void free_scaled_glyph(void *p)
+{
+    ScaledGlyph *g = static_cast<ScaledGlyph *>(p);
+    FT_Outline_Done(g->library, &g->fill);
+    FT_Outline_Done(g->library, &g->grown);
+    release(g);
+}
+size_t outline_bytes(const FT_Outline &o) { return size_t(o.n_points) * (sizeof(FT_Vector) + 1) + size_t(o.n_contours) * 2; }
 
 // Font units to frame pixels (26.6), y down, before the turn.
 struct Scale {
@@ -160,28 +185,37 @@ bool take_budget(ComposeTools &tools, const Bitmap &b)
 }
 
 // Renders outline (26.6, already placed) into out, cut to limit; false
-// when the frame's budget ran out (an empty outline draws nothing).
+// when memory or the frame's budget ran out (an empty outline draws
+// nothing).
 bool rendered(ComposeTools &tools, const FT_Outline &outline, const PixelBox &limit, Bitmap &out)
 {
-    if (outline_bitmap(tools.library, outline, limit, out) && !take_budget(tools, out)) {
+    if (!outline_bitmap(tools.library, outline, limit, out))
+        return false;
+    if (!take_budget(tools, out)) {
         free_bitmap(out);
         return false;
     }
     return true;
 }
 
-// Renders outline into fill and, grown by border, outline; both cut to
-// limit.
+// Renders outline into fill and, grown by border (or as grown already,
+// placed alike), outline; both cut to limit.
 bool raster_pair(ComposeTools &tools, FT_Outline &outline, double border, bool with_outline, const PixelBox &limit,
-                 GlyphBitmaps &out)
+                 GlyphBitmaps &out, const FT_Outline *grown_already = nullptr)
 {
     bool fine = rendered(tools, outline, limit, out.fill);
     if (with_outline && fine) {
         FT_Outline grown;
-        if (grow_outline(tools.library, tools.stroker, outline, FT_Pos(border * 64), grown)) {
+        if (grown_already)
+            grown = *grown_already;
+        else
+            fine = grow_outline(tools.library, *tools.stroker, outline, FT_Pos(border * 64), grown);
+        if (fine) {
             fine = rendered(tools, grown, limit, out.outline);
-            FT_Outline_Done(tools.library, &grown);
+            if (!grown_already)
+                FT_Outline_Done(tools.library, &grown);
         }
+        out.outline_covers_fill = covers(out.outline, out.fill);
     }
     return fine;
 }
@@ -206,25 +240,48 @@ PixelBox shifted(const PixelBox &b, int32_t dx, int32_t dy)
     return PixelBox{add(b.left, dx), add(b.top, dy), add(b.right, dx), add(b.bottom, dy)};
 }
 
+void glyph_key(Key &key, const PlacedGlyph &g, const double (&m)[4], FT_Pos border, int phase_x, int phase_y)
+{
+    key.clear();
+    key.put('G');
+    key.put(g.face);
+    key.put(g.glyph);
+    key.put(g.embolden);
+    for (double v : m)
+        key.put(float(v));
+    key.put(border);
+    key.put(uint8_t(phase_x));
+    key.put(uint8_t(phase_y));
+}
+
 // One glyph's fill and outline bitmaps at (origin_x, origin_y) relative
 // to the anchor: cached for a plain or z-turned glyph, made afresh (owned)
-// for a glyph in perspective or cut to a clip.
+// for a glyph in perspective or cut to a clip; result null for a glyph
+// without an outline. False when memory or the frame's budget ran out.
 bool glyph_bitmaps(ComposeTools &tools, const PlacedGlyph &g, const RunLook &look, const Turn &turn,
                    bool with_outline, const PixelBox *clip, const GlyphBitmaps *&result, bool &owned,
                    int32_t &origin_x, int32_t &origin_y, GlyphBitmaps &fresh)
 {
-    const FT_Outline *units = unit_outline(tools, g);
-    if (!units || units->n_points == 0)
-        return false;
     const Face &face = tools.fonts->face(g.face);
     const Scale s = scale_of(look, face, g.slant);
     FT_Outline work;
-    if (FT_Outline_New(tools.library, units->n_points, units->n_contours, &work))
-        return false;
-    FT_Outline_Copy(units, &work);
     owned = true;
     result = &fresh;
+    // The outline in font units, when the bitmaps are not cached.
+    bool short_of_memory = false;
+    const FT_Outline *units = nullptr;
+    auto no_outline = [&] {
+        units = unit_outline(tools, g, short_of_memory);
+        return !units || units->n_points == 0;
+    };
     if (turn.perspective) {
+        if (no_outline()) {
+            result = nullptr;
+            return !short_of_memory;
+        }
+        if (FT_Outline_New(tools.library, units->n_points, units->n_contours, &work))
+            return false;
+        FT_Outline_Copy(units, &work);
         // The border is grown in the text's own plane and turned with it.
         origin_x = origin_y = 0;
         for (short i = 0; i < work.n_points; i++) {
@@ -232,17 +289,18 @@ bool glyph_bitmaps(ComposeTools &tools, const PlacedGlyph &g, const RunLook &loo
             work.points[i].x = FT_Pos(fmax(-1e8, fmin(1e8, (g.x + ux * s.xx + uy * s.xy) * 64)));
             work.points[i].y = FT_Pos(fmax(-1e8, fmin(1e8, (g.y + uy * s.yy) * 64)));
         }
-        FT_Outline grown;
-        const bool has_grown =
-            with_outline && grow_outline(tools.library, tools.stroker, work, FT_Pos(look.border * 64), grown);
+        FT_Outline grown = FT_Outline();
+        bool fine =
+            !with_outline || grow_outline(tools.library, *tools.stroker, work, FT_Pos(look.border * 64), grown);
         const PixelBox &limit = clip ? *clip : NO_CLIP;
         project(turn, work);
-        bool fine = rendered(tools, work, limit, fresh.fill);
+        fine = rendered(tools, work, limit, fresh.fill) && fine;
         FT_Outline_Done(tools.library, &work);
-        if (has_grown) {
+        if (with_outline) {
             project(turn, grown);
             fine = fine && rendered(tools, grown, limit, fresh.outline);
             FT_Outline_Done(tools.library, &grown);
+            fresh.outline_covers_fill = covers(fresh.outline, fresh.fill);
         }
         return fine;
     }
@@ -258,40 +316,77 @@ bool glyph_bitmaps(ComposeTools &tools, const PlacedGlyph &g, const RunLook &loo
     const double m[4] = {turn.cz * s.xx, turn.cz * s.xy + turn.sz * s.yy, -turn.sz * s.xx, -turn.sz * s.xy + turn.cz * s.yy};
     Key &key = *tools.key;
     if (!clip) {
-        key.clear();
-        key.put('G');
-        key.put(g.face);
-        key.put(g.glyph);
-        key.put(g.embolden);
-        for (double v : m)
-            key.put(float(v));
-        key.put(with_outline ? FT_Pos(look.border * 64) : FT_Pos(-1));
-        key.put(uint8_t(phase_x));
-        key.put(uint8_t(phase_y));
+        glyph_key(key, g, m, with_outline ? FT_Pos(look.border * 64) : FT_Pos(-1), phase_x, phase_y);
         if (const GlyphBitmaps *hit = static_cast<const GlyphBitmaps *>(tools.cache->find(key))) {
-            FT_Outline_Done(tools.library, &work);
             result = hit;
             owned = false;
             return true;
         }
+    }
+    if (no_outline()) {
+        result = nullptr;
+        return !short_of_memory;
     }
     FT_Matrix matrix;
     matrix.xx = FT_Fixed(m[0] * 64 * 65536);
     matrix.xy = FT_Fixed(m[1] * 64 * 65536);
     matrix.yx = FT_Fixed(m[2] * 64 * 65536);
     matrix.yy = FT_Fixed(m[3] * 64 * 65536);
-    FT_Outline_Transform(&work, &matrix);
-    FT_Outline_Translate(&work, phase_x * 64 / PHASES, phase_y * 64 / PHASES);
+    const FT_Pos dx = phase_x * 64 / PHASES, dy = phase_y * 64 / PHASES;
     const PixelBox limit = clip ? shifted(*clip, origin_x, origin_y) : NO_CLIP;
-    const bool fine = raster_pair(tools, work, look.border, with_outline, limit, fresh);
-    FT_Outline_Done(tools.library, &work);
-    if (!fine || clip)
+    if (clip) {
+        if (FT_Outline_New(tools.library, units->n_points, units->n_contours, &work))
+            return false;
+        FT_Outline_Copy(units, &work);
+        FT_Outline_Transform(&work, &matrix);
+        FT_Outline_Translate(&work, dx, dy);
+        const bool fine = raster_pair(tools, work, look.border, with_outline, limit, fresh);
+        FT_Outline_Done(tools.library, &work);
         return fine;
+    }
+    // The scaled glyph, from the cache or made, moved to the phase and back.
+    const FT_Pos border = with_outline ? FT_Pos(look.border * 64) : FT_Pos(-1);
+    key.clear();
+    key.put('S');
+    key.put(g.face);
+    key.put(g.glyph);
+    key.put(g.embolden);
+    key.put(matrix);
+    key.put(border);
+    ScaledGlyph *scaled = static_cast<ScaledGlyph *>(tools.cache->find(key));
+    if (!scaled) {
+        scaled = static_cast<ScaledGlyph *>(allocate(sizeof(ScaledGlyph)));
+        if (!scaled)
+            return false;
+        scaled->library = tools.library;
+        scaled->grown = FT_Outline();
+        if (FT_Outline_New(tools.library, units->n_points, units->n_contours, &scaled->fill)) {
+            release(scaled);
+            return false;
+        }
+        FT_Outline_Copy(units, &scaled->fill);
+        FT_Outline_Transform(&scaled->fill, &matrix);
+        if (with_outline && !grow_outline(tools.library, *tools.stroker, scaled->fill, border, scaled->grown)) {
+            free_scaled_glyph(scaled);
+            return false;
+        }
+        if (!tools.cache->insert(key, scaled, sizeof *scaled + outline_bytes(scaled->fill) + outline_bytes(scaled->grown),
+                                 free_scaled_glyph))
+            return false;
+    }
+    FT_Outline_Translate(&scaled->fill, dx, dy);
+    FT_Outline_Translate(&scaled->grown, dx, dy);
+    const bool fine = raster_pair(tools, scaled->fill, look.border, with_outline, limit, fresh, &scaled->grown);
+    FT_Outline_Translate(&scaled->fill, -dx, -dy);
+    FT_Outline_Translate(&scaled->grown, -dx, -dy);
+    if (!fine)
+        return false;
     GlyphBitmaps *kept = static_cast<GlyphBitmaps *>(allocate(sizeof(GlyphBitmaps)));
     if (!kept)
         return true; // drawn from the owned copy, just not cached
     *kept = fresh;
     fresh = GlyphBitmaps();
+    glyph_key(key, g, m, border, phase_x, phase_y);
     if (!tools.cache->insert(key, kept, kept->fill.bytes() + kept->outline.bytes() + sizeof *kept,
                              free_glyph_bitmaps))
         return false;
@@ -342,6 +437,31 @@ struct Work {
     }
 };
 
+// A shadow layer whose members are those of an outline layer, in order,
+// all moved by (dx, dy).
+struct Twin {
+    uint32_t shadow, outline;
+    int32_t dx, dy;
+};
+bool moved_copy(const Array<Member> &members, Twin &t)
+{
+    const size_t n = members.size();
+    size_t i = 0, j = 0;
+    for (bool first = true;; first = false) {
+        while (i < n && members[i].layer != t.shadow)
+            i++;
+        while (j < n && members[j].layer != t.outline)
+            j++;
+        if (i == n || j == n)
+            return i == n && j == n && !first;
+        const Member &a = members[i++], &b = members[j++];
+        if (a.bitmap != b.bitmap || (!first && (a.dx - b.dx != t.dx || a.dy - b.dy != t.dy)))
+            return false;
+        t.dx = a.dx - b.dx;
+        t.dy = a.dy - b.dy;
+    }
+}
+
 // The layer of a kind and run colour, made on first use: shadows and
 // outlines one per colour, fills one per piece.
 uint32_t layer_for(LineDrawing &out, uint32_t kind, uint32_t run, uint32_t colour, const Layout &layout,
@@ -373,8 +493,10 @@ uint32_t layer_for(LineDrawing &out, uint32_t kind, uint32_t run, uint32_t colou
 void free_drawing(void *p)
 {
     LineDrawing *d = static_cast<LineDrawing *>(p);
-    for (DrawnLayer &l : d->layers)
-        free_bitmap(l.bitmap);
+    for (DrawnLayer &l : d->layers) {
+        if (!l.shared)
+            free_bitmap(l.bitmap);
+    }
     destroy_object(d);
 }
 
@@ -466,9 +588,11 @@ bool compose(const Layout &layout, uint32_t border_style, bool faded, const Fram
         if (!glyph_bitmaps(tools, g, look, turns[g.run], with_outline, clip, bitmaps, owned, ox, oy, fresh)) {
             free_bitmap(fresh.fill);
             free_bitmap(fresh.outline);
-            fine = fine && tools.fonts != nullptr; // a glyph without an outline draws nothing
+            fine = false;
             continue;
         }
+        if (!bitmaps)
+            continue; // a glyph without an outline draws nothing
         const Bitmap *fill = &bitmaps->fill, *outline = &bitmaps->outline;
         if (owned) {
             fill = keep(fresh.fill);
@@ -484,7 +608,9 @@ bool compose(const Layout &layout, uint32_t border_style, bool faded, const Fram
                 add(outline, ox, oy, find_layer(TEXTSUBS_DRAW_OUTLINE, look));
             add(outline, ox + sdx, oy + sdy, shadow);
         }
-        add(fill, ox + sdx, oy + sdy, shadow);
+        // Under its outline the fill adds nothing to the shadow.
+        if (!with_outline || !bitmaps->outline_covers_fill)
+            add(fill, ox + sdx, oy + sdy, shadow);
     }
 
     // Bars and boxes, piece by piece.
@@ -502,13 +628,13 @@ bool compose(const Layout &layout, uint32_t border_style, bool faded, const Fram
             bar_of(tools, layout.faces[p.run].face, look, bar == 1, top, thick);
             top += p.baseline;
             Bitmap b, grown;
-            rect_bitmap(tools, turn, p.left, top, p.right, top + thick, clip, b);
+            fine = rect_bitmap(tools, turn, p.left, top, p.right, top + thick, clip, b) && fine;
             const Bitmap *kept = keep(b);
             add(kept, 0, 0, piece_layer[i]);
             add(kept, sdx, sdy, shadow);
             if (!boxed && look.border > 0) {
                 const double r = look.border;
-                rect_bitmap(tools, turn, p.left - r, top - r, p.right + r, top + thick + r, clip, grown);
+                fine = rect_bitmap(tools, turn, p.left - r, top - r, p.right + r, top + thick + r, clip, grown) && fine;
                 const Bitmap *g = keep(grown);
                 if (look.outline_shown)
                     add(g, 0, 0, find_layer(TEXTSUBS_DRAW_OUTLINE, look));
@@ -518,15 +644,43 @@ bool compose(const Layout &layout, uint32_t border_style, bool faded, const Fram
         if (boxed) {
             const double r = look.border, top = p.baseline - p.ascent;
             Bitmap b;
-            rect_bitmap(tools, turn, p.left - r, top - r, p.right + r, top + p.height + r, clip, b);
+            fine = rect_bitmap(tools, turn, p.left - r, top - r, p.right + r, top + p.height + r, clip, b) && fine;
             const Bitmap *kept = keep(b);
             add(kept, 0, 0, find_layer(TEXTSUBS_DRAW_BOX, look));
             add(kept, sdx, sdy, shadow);
         }
     }
 
+    // A shadow made of the very members of an outline layer, moved, is that
+    // layer's bitmap moved.
+    Array<Twin> twins;
+    bool border_cut = false;
+    for (const DrawnLayer &l : out.layers)
+        border_cut = border_cut || (l.kind == TEXTSUBS_DRAW_FILL && fill_see_through(layout.looks[l.run], faded));
+    if (!clip && !border_cut) {
+        for (uint32_t li = 0; li < out.layers.size(); li++) {
+            for (uint32_t oi = 0; oi < out.layers.size() && out.layers[li].kind == TEXTSUBS_DRAW_SHADOW; oi++) {
+                Twin t = {li, oi, 0, 0};
+                if (out.layers[oi].kind == TEXTSUBS_DRAW_OUTLINE && moved_copy(work.members, t)) {
+                    if (!twins.push(t))
+                        return false;
+                    break;
+                }
+            }
+        }
+    }
+    auto twinned = [&](uint32_t li) {
+        for (const Twin &t : twins) {
+            if (t.shadow == li)
+                return true;
+        }
+        return false;
+    };
+
     // Each layer: the union of its members.
     for (uint32_t li = 0; li < out.layers.size(); li++) {
+        if (twinned(li))
+            continue;
         PixelBox box = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         for (const Member &m : work.members) {
             if (m.layer != li)
@@ -565,6 +719,13 @@ bool compose(const Layout &layout, uint32_t border_style, bool faded, const Fram
             if (fill.kind == TEXTSUBS_DRAW_FILL && fill_see_through(layout.looks[fill.run], faded))
                 cut_from(border.bitmap, fill.bitmap);
         }
+    }
+    for (const Twin &t : twins) {
+        DrawnLayer &shadow = out.layers[t.shadow];
+        shadow.bitmap = out.layers[t.outline].bitmap;
+        shadow.bitmap.left += t.dx;
+        shadow.bitmap.top += t.dy;
+        shadow.shared = true;
     }
     out.bytes += out.layers.bytes() + sizeof out;
     return fine;

@@ -19,6 +19,7 @@ struct DrawnLayer {
     uint32_t kind; // TEXTSUBS_DRAW_SHADOW, _OUTLINE, _BOX or _FILL
     uint32_t run; // whose colour it takes at t
     Bitmap bitmap; // relative to the anchor
+    bool shared; // the bitmap of another layer, placed elsewhere (not freed with this one)
     double left, width, run_offset; // a fill's piece, for the karaoke split
 };
 
@@ -33,7 +34,7 @@ void free_drawing(void *drawing);
 
 struct ComposeTools {
     FT_Library library;
-    FT_Stroker stroker;
+    FT_Stroker *stroker; // the context's, made anew when memory ran short
     Fonts *fonts;
     Cache *cache;
     Key *key; // scratch for cache keys

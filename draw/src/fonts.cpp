@@ -15,6 +15,9 @@ namespace tsdraw {
 
 namespace {
 
+// FreeType modules every font needs (the font formats taken, the rasteriser).
+constexpr const char *REQUIRED_MODULES[] = {"sfnt", "truetype", "cff", "smooth"};
+
 void *ft_alloc(FT_Memory, long size) { return size > 0 ? allocate(size_t(size)) : nullptr; }
 void ft_free(FT_Memory, void *block) { release(block); }
 void *ft_realloc(FT_Memory, long cur_size, long new_size, void *block)
@@ -113,7 +116,13 @@ bool Fonts::start()
     memory_.realloc = ft_realloc;
     if (FT_New_Library(&memory_, &library_))
         return false;
+    // A module that could not get its memory is left out without a word:
+    // without these no font would load.
     FT_Add_Default_Modules(library_);
+    for (const char *module : REQUIRED_MODULES) {
+        if (!FT_Get_Module(library_, module))
+            return false;
+    }
     system_ = system_fonts_available();
     return true;
 }
@@ -126,9 +135,10 @@ ZNstatus Fonts::add(uint8_t *bytes, size_t size, const char *family, uint32_t fl
     }
     Face &face = faces_[count_];
     face = Face();
-    if (FT_New_Memory_Face(library_, bytes, FT_Long(size), 0, &face.ft)) {
+    if (const FT_Error error = FT_New_Memory_Face(library_, bytes, FT_Long(size), 0, &face.ft)) {
         release(bytes);
-        return ZN_ERROR;
+        face = Face();
+        return error == FT_Err_Out_Of_Memory ? ZN_OUT_OF_MEMORY : ZN_ERROR;
     }
     if (!FT_IS_SCALABLE(face.ft) || face.ft->num_glyphs <= 0) {
         FT_Done_Face(face.ft);
@@ -158,8 +168,9 @@ ZNstatus Fonts::add(uint8_t *bytes, size_t size, const char *family, uint32_t fl
     return ZN_OK;
 }
 
-void Fonts::add_embedded(const textsubs_header &header)
+bool Fonts::add_embedded(const textsubs_header &header)
 {
+    bool fine = true;
     const uint32_t n = header.font_count < TEXTSUBS_MAX_FONTS ? header.font_count : TEXTSUBS_MAX_FONTS;
     for (uint32_t i = 0; i < n; i++) {
         const textsubs_font &font = header.fonts[i];
@@ -169,14 +180,23 @@ void Fonts::add_embedded(const textsubs_header &header)
         bool known = false;
         for (const Seen &s : seen_)
             known = known || (s.data == seen.data && s.size == seen.size && s.digest == seen.digest);
-        if (known || !seen_.push(seen))
+        if (known)
             continue;
-        uint8_t *copy = static_cast<uint8_t *>(allocate(font.size));
-        if (!copy)
+        // A font that met an allocation failure is not marked seen: the
+        // next frame tries it again.
+        uint8_t *copy = seen_.reserve(seen_.size() + 1) ? static_cast<uint8_t *>(allocate(font.size)) : nullptr;
+        if (!copy) {
+            fine = false;
             continue;
+        }
         memcpy(copy, font.data, font.size);
-        add(copy, font.size, nullptr, 0, Origin::embedded);
+        if (add(copy, font.size, nullptr, 0, Origin::embedded) == ZN_OUT_OF_MEMORY) {
+            fine = false;
+            continue;
+        }
+        seen_.push(seen);
     }
+    return fine;
 }
 
 void Fonts::set_default(const char *family)

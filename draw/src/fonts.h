@@ -48,8 +48,9 @@ class Fonts {
 
     // Takes bytes (allocated with allocate()) whatever the outcome.
     ZNstatus add(uint8_t *bytes, size_t size, const char *family, uint32_t flags, Origin origin);
-    // Registers the handle's embedded fonts once per distinct font.
-    void add_embedded(const textsubs_header &header);
+    // Registers the handle's embedded fonts once per distinct font; false
+    // when memory ran short (those fonts are tried again next time).
+    bool add_embedded(const textsubs_header &header);
     void set_default(const char *family);
     bool set_system(bool on);
     // Bumped whenever the chain changes, so that cached lines drawn with

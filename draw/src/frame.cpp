@@ -137,7 +137,7 @@ LineDrawing *drawing_for(textsubs_draw &d, const textsubs_context &handle, const
         fine = false;
         return nullptr;
     }
-    ComposeTools tools = {d.fonts.library(), d.stroker, &d.fonts, &d.cache, &d.key, &d.budget};
+    ComposeTools tools = {d.fonts.library(), &d.stroker, &d.fonts, &d.cache, &d.key, &d.budget};
     const bool big = big_line(layout, frame);
     PixelBox clip = {};
     if (big) {
@@ -153,7 +153,8 @@ LineDrawing *drawing_for(textsubs_draw &d, const textsubs_context &handle, const
     }
     ok = compose(layout, l.line->style.border_style, faded, frame, big ? &clip : nullptr, tools, *drawing) && ok;
     fine = fine && ok;
-    if (big) {
+    // A line drawn short (memory ran out) is shown for this frame only.
+    if (big || !ok) {
         if (!d.frame_drawings.push(drawing)) {
             free_drawing(drawing);
             fine = false;
@@ -342,12 +343,13 @@ extern "C" TEXTSUBS_DRAW_API ZNstatus textsubs_draw_lines(textsubs_draw *d, cons
     d->end_of_frame_items();
     d->cache.next_frame();
     d->budget = FRAME_BITMAP_BUDGET;
-    d->fonts.add_embedded(handle->header);
+    const bool fonts_fine = d->fonts.add_embedded(handle->header);
     // The list of the frame before, kept to tell whether this one differs.
     d->previous.clear();
     bool fine = d->previous.reserve(d->images.size());
     for (const textsubs_draw_image &image : d->images)
         fine = fine && d->previous.push(image);
+    fine = fine && fonts_fine;
     d->images.clear();
 
     const Frame frame = frame_for(*handle, d->width, d->height);

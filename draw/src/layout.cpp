@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+#include "shaping.h"
 #include "textsubs_draw.h"
 
 namespace tsdraw {
@@ -95,10 +96,6 @@ bool shape_line(const Layout &out, Fonts &fonts, LayoutScratch &s, uint32_t from
             continue;
         }
         const Face &face = fonts.face(c.face);
-        hb_buffer_clear_contents(s.buffer);
-        hb_buffer_add_codepoints(s.buffer, s.codepoints.data(), int(n), begin, int(end - begin));
-        hb_buffer_set_direction(s.buffer, (s.levels[begin] & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-        hb_buffer_guess_segment_properties(s.buffer);
         // No kerning, as SubStation renderers draw scripts; no ligatures
         // when characters are spaced apart.
         hb_feature_t features[3];
@@ -109,30 +106,39 @@ bool shape_line(const Layout &out, Fonts &fonts, LayoutScratch &s, uint32_t from
             features[feature_count] = {hb_tag_from_string(tag, 4), 0, 0, unsigned(-1)};
             feature_count++;
         }
-        hb_shape(face.hb, s.buffer, features, feature_count);
-        unsigned count = 0;
-        const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(s.buffer, &count);
-        const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(s.buffer, nullptr);
+        const ShapeRequest request = {&face, c.face, s.codepoints.data(), n, begin, end, bool(s.levels[begin] & 1),
+                                      features, feature_count};
+        ShapedRun *run = shape_run(s.shapes, *s.key, s.buffer, request);
+        if (!run)
+            return false;
+        const uint32_t count = run->count;
+        const ShapedGlyph *glyph = run->glyphs();
         const double k = look.font_px * face.em_per_size / face.upem;
         const size_t first = s.shaped.size();
-        if (!s.shaped.reserve(first + count))
+        if (!s.shaped.reserve(first + count)) {
+            if (run->owned)
+                release(run);
             return false;
+        }
         for (unsigned g = 0; g < count; g++) {
-            const uint32_t ci = info[g].cluster < n ? info[g].cluster : begin;
+            const uint32_t cluster = glyph[g].cluster + begin;
+            const uint32_t ci = cluster < n ? cluster : begin;
             // Spacing goes after the last glyph of each character.
-            const bool last_of_cluster = g + 1 == count || info[g + 1].cluster != info[g].cluster;
+            const bool last_of_cluster = g + 1 == count || glyph[g + 1].cluster != glyph[g].cluster;
             LayoutScratch::Shaped item;
             item.face = c.face;
-            item.glyph = info[g].codepoint;
+            item.glyph = glyph[g].glyph;
             item.run = c.run;
             item.char_index = ci;
-            item.advance = pos[g].x_advance * k * look.scale_x + (last_of_cluster ? look.spacing : 0);
-            item.dx = pos[g].x_offset * k * look.scale_x;
-            item.dy = -pos[g].y_offset * k * look.scale_y;
+            item.advance = glyph[g].x_advance * k * look.scale_x + (last_of_cluster ? look.spacing : 0);
+            item.dx = glyph[g].x_offset * k * look.scale_x;
+            item.dy = -glyph[g].y_offset * k * look.scale_y;
             item.level = uint8_t(s.levels[begin]);
             item.space = is_space(s.codepoints[ci]);
             s.shaped.push(item);
         }
+        if (run->owned)
+            release(run);
         // Right-to-left items come out in visual order: back to logical.
         if (s.levels[begin] & 1) {
             for (size_t a = first, b = s.shaped.size() - 1; a < b; a++, b--) {

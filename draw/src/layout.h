@@ -10,6 +10,7 @@
 
 #include <hb.h>
 
+#include "cache.h"
 #include "fonts.h"
 #include "look.h"
 #include "memory.h"
@@ -71,6 +72,8 @@ struct LayoutScratch {
     Array<double> token_width;
     Array<uint32_t> breaks;
     hb_buffer_t *buffer = nullptr;
+    Cache *shapes = nullptr; // where shaped runs are kept (none when null)
+    Key *key = nullptr;      // scratch for its keys
     ~LayoutScratch();
 };
 

@@ -89,21 +89,32 @@ bool outline_bitmap(FT_Library library, const FT_Outline &outline, const PixelBo
     box.top = box.top > limit.top ? box.top : limit.top;
     box.right = box.right < limit.right ? box.right : limit.right;
     box.bottom = box.bottom < limit.bottom ? box.bottom : limit.bottom;
-    if (outline.n_points == 0 || !new_bitmap(out, box.left, box.top, box.right, box.bottom))
+    out = Bitmap();
+    if (outline.n_points == 0 || box.right <= box.left || box.bottom <= box.top)
+        return true;
+    if (!new_bitmap(out, box.left, box.top, box.right, box.bottom))
         return false;
     render_outline(library, outline, out);
     return true;
 }
 
-bool grow_outline(FT_Library library, FT_Stroker stroker, const FT_Outline &outline, FT_Pos radius, FT_Outline &out)
+bool grow_outline(FT_Library library, FT_Stroker &stroker, const FT_Outline &outline, FT_Pos radius, FT_Outline &out)
 {
-    FT_Stroker_Set(stroker, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-    if (FT_Stroker_ParseOutline(stroker, const_cast<FT_Outline *>(&outline), 0))
+    out = FT_Outline();
+    if (!stroker && FT_Stroker_New(library, &stroker))
         return false;
+    FT_Stroker_Set(stroker, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    if (const FT_Error error = FT_Stroker_ParseOutline(stroker, const_cast<FT_Outline *>(&outline), 0)) {
+        if (error != FT_Err_Out_Of_Memory)
+            return true;
+        FT_Stroker_Done(stroker);
+        stroker = nullptr;
+        return false;
+    }
     const FT_StrokerBorder border = FT_Outline_GetOutsideBorder(const_cast<FT_Outline *>(&outline));
     FT_UInt points = 0, contours = 0;
     if (FT_Stroker_GetBorderCounts(stroker, border, &points, &contours) || points == 0)
-        return false;
+        return true;
     if (FT_Outline_New(library, points, contours, &out))
         return false;
     out.n_points = 0;
@@ -111,6 +122,11 @@ bool grow_outline(FT_Library library, FT_Stroker stroker, const FT_Outline &outl
     FT_Stroker_ExportBorder(stroker, border, &out);
     return true;
 }
+
+namespace {
+// Bytes taken at once by max_into: the bitmaps' row alignment.
+constexpr size_t MAX_BLOCK = 16;
+} // namespace
 
 void max_into(Bitmap &target, const Bitmap &source, int32_t dx, int32_t dy)
 {
@@ -124,7 +140,13 @@ void max_into(Bitmap &target, const Bitmap &source, int32_t dx, int32_t dy)
     const int64_t x1 = sr < tr ? sr : tr, y1 = sb < tb ? sb : tb;
     if (x1 <= x0 || y1 <= y0)
         return;
-    const size_t n = size_t(x1 - x0);
+    size_t n = size_t(x1 - x0);
+    // Rows in whole blocks where the source's right edge is in range and
+    // both rows have room: the source's padding is zero, so the bytes past
+    // its edge leave the target as it was.
+    const size_t blocks = (n + MAX_BLOCK - 1) / MAX_BLOCK * MAX_BLOCK;
+    if (x1 == sr && size_t(x0 - sl) + blocks <= source.stride && size_t(x0 - target.left) + blocks <= target.stride)
+        n = blocks;
     for (int64_t y = y0; y < y1; y++) {
         uint8_t *d = target.data + size_t(y - target.top) * target.stride + size_t(x0 - target.left);
         const uint8_t *s = source.data + size_t(y - st) * source.stride + size_t(x0 - sl);
@@ -151,6 +173,24 @@ void cut_from(Bitmap &target, const Bitmap &source)
             o = o > f ? uint8_t(o - f / 2) : 0; // half at the fill's soft edge
         }
     }
+}
+
+bool covers(const Bitmap &outer, const Bitmap &inner)
+{
+    for (uint32_t y = 0; y < inner.height; y++) {
+        const uint8_t *in = inner.data + size_t(y) * inner.stride;
+        const int64_t oy = int64_t(inner.top) + y - outer.top;
+        const bool row_inside = !outer.empty() && oy >= 0 && oy < int64_t(outer.height);
+        for (uint32_t x = 0; x < inner.width; x++) {
+            if (in[x] == 0)
+                continue;
+            const int64_t ox = int64_t(inner.left) + x - outer.left;
+            if (!row_inside || ox < 0 || ox >= int64_t(outer.width) ||
+                outer.data[size_t(oy) * outer.stride + size_t(ox)] < in[x])
+                return false;
+        }
+    }
+    return true;
 }
 
 namespace {

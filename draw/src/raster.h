@@ -15,7 +15,8 @@
 
 namespace tsdraw {
 
-// An 8-bit coverage bitmap whose top-left pixel is (left, top).
+// An 8-bit coverage bitmap whose top-left pixel is (left, top). Rows are
+// stride bytes apart, a multiple of 16; the bytes past width stay zero.
 struct Bitmap {
     int32_t left = 0, top = 0;
     uint32_t width = 0, height = 0, stride = 0;
@@ -43,14 +44,16 @@ PixelBox outline_box(const FT_Outline &outline);
 // the target's extent.
 void render_outline(FT_Library library, const FT_Outline &outline, Bitmap &target);
 
-// A new bitmap of outline's extent (cut to limit) with it rendered; false
-// when the outline is empty or memory is short.
+// A new bitmap of outline's extent (cut to limit) with it rendered, empty
+// when that extent is; false when memory is short or it would be too large.
 bool outline_bitmap(FT_Library library, const FT_Outline &outline, const PixelBox &limit, Bitmap &out);
 
 // The outline grown by radius (26.6 pixels) on every side: its outer
-// border, round joins. The result is made with FT_Outline_New; false when
-// stroking fails.
-bool grow_outline(FT_Library library, FT_Stroker stroker, const FT_Outline &outline, FT_Pos radius,
+// border, round joins. The result is made with FT_Outline_New, or empty
+// when stroking gives nothing; false when memory is short. A stroker that
+// ran short of memory is made anew (FreeType's loses a block when one is
+// used again after that); it is null when that failed too.
+bool grow_outline(FT_Library library, FT_Stroker &stroker, const FT_Outline &outline, FT_Pos radius,
                   FT_Outline &out);
 
 // Puts source into target at its own place, keeping the larger coverage,
@@ -61,6 +64,10 @@ void max_into(Bitmap &target, const Bitmap &source, int32_t dx = 0, int32_t dy =
 // left only outside a see-through fill): a target pixel no more covered
 // than source's goes, others lose half of source's coverage.
 void cut_from(Bitmap &target, const Bitmap &source);
+
+// Whether every pixel of inner is covered at least as much by outer (both
+// at their own places).
+bool covers(const Bitmap &outer, const Bitmap &inner);
 
 // Fills the rectangle [left, right) x [top, bottom) (fractional pixels)
 // into target with antialiased edges.
