@@ -3,7 +3,8 @@
  * The element collects the whole file from upstream (these files are
  * small) and opens it with the library as soon as every byte is there:
  * when the bytes upstream says the file has (a duration query in bytes)
- * have arrived, else at the first gap, stream-group-done or EOS after them.
+ * have arrived, else at the first gap, stream-group-done or EOS after them,
+ * decoding it to UTF-8 first (tools/charset) unless it already is.
  * Inside playbin the file reaches the element through the stream
  * synchroniser, which holds a finished stream's EOS until every stream has
  * ended and sends a gap in its place, so EOS alone would open the file at
