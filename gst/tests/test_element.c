@@ -317,6 +317,8 @@ GST_START_TEST(test_charsets)
     for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
         if (cases[i].variable)
             g_setenv("GST_SUBTITLE_ENCODING", cases[i].variable, TRUE);
+        else
+            g_unsetenv("GST_SUBTITLE_ENCODING");
         GBytes *bytes = encoded(cases[i].file, cases[i].form);
         const ElementRunOptions options = {SUBRIP_CAPS, cases[i].properties, NULL, NO_SEEK};
         gsize size = 0;
