@@ -47,3 +47,9 @@ gboolean textsubs_gst_has_byte_order_mark(const guint8 *data, gsize size)
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     return textsubs_diagnose::find_unicode_form(bytes).mark_size > 0;
 }
+
+gboolean textsubs_gst_is_wide_unicode(const guint8 *data, gsize size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    return textsubs_diagnose::find_unicode_form(bytes).wide();
+}

@@ -34,6 +34,8 @@
 /* UTF-8 from the peek grows at most threefold (a single-byte page's
  * characters, UTF-16's CJK); more is not subtitle text. */
 #define DECODED_PEEK_MAX (3u * PEEK_SIZE)
+/* Tab, line feed, form feed, carriage return, escape, and DOS's end of file. */
+#define TEXT_CONTROLS "\t\n\f\r\x1b\x1a"
 #define UTF8_BOM "\xEF\xBB\xBF"
 #define UTF8_BOM_SIZE 3u
 #define EXTENSIONS "srt,sub,ssa,ass,smi,sami"
@@ -50,13 +52,29 @@ static gsize first_line_end(const guint8 *data, gsize size)
     return i;
 }
 
+/* Text in a single-byte or multibyte charset has no C0 control bytes
+ * but these; the bytes of UTF-16 and UTF-32 are told apart before. */
+static gboolean has_binary_controls(const guint8 *data, gsize size)
+{
+    for (gsize i = 0; i < size; i++) {
+        if (data[i] < 0x20 && !memchr(TEXT_CONTROLS, data[i], sizeof TEXT_CONTROLS - 1))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 /* The format of the peeked bytes (TEXTSUBS_FORMAT_*, 0 for none) once
  * decoded, and whether the first line alone tells it. The peek may end
- * inside a character: that one becomes U+FFFD, which tells nothing. */
+ * inside a character: that one becomes U+FFFD, which tells nothing. Binary
+ * data (most files a player type-finds) is not decoded: the detector would
+ * spend half a millisecond on it for nothing; its bytes are read as they
+ * are. */
 static guint32 detect_peeked(const guint8 *data, gsize size, gboolean *first_line_tells)
 {
     textsubs_decoded_text decoded;
-    if (!textsubs_charset_decode(data, size, NULL, DECODED_PEEK_MAX, &decoded)) {
+    memset(&decoded, 0, sizeof decoded);
+    const gboolean text = textsubs_gst_is_wide_unicode(data, size) || !has_binary_controls(data, size);
+    if (text && !textsubs_charset_decode(data, size, NULL, DECODED_PEEK_MAX, &decoded)) {
         textsubs_decoded_text_free(&decoded);
         *first_line_tells = FALSE;
         return 0;
