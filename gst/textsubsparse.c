@@ -303,17 +303,24 @@ static gboolean decode_collected(TextsubsParse *self, textsubs_decoded_text *dec
     return TRUE;
 }
 
-static void post_open_failure(TextsubsParse *self, const guint8 *text, gsize size, guint32 format, ZNstatus status)
+/* The error for a file that gave no entry, with the likely reason found in
+ * the text the library read; decoded_from names the charset it was
+ * converted from, NULL when the bytes were used as they came. */
+static void post_open_failure(TextsubsParse *self, const guint8 *text, gsize size, const char *decoded_from,
+                              guint32 format, ZNstatus status)
 {
     gchar *reason = textsubs_gst_explain_failure(text, size, format, status);
-    GST_ELEMENT_ERROR(self, STREAM, DECODE, ("Cannot read the subtitles as %s: %s", textsubs_gst_format_name(format), reason),
+    GST_ELEMENT_ERROR(self, STREAM, DECODE,
+                      ("Cannot read the subtitles as %s: %s%s%s%s", textsubs_gst_format_name(format),
+                       decoded_from ? "in the text decoded from " : "", decoded_from ? decoded_from : "",
+                       decoded_from ? ", " : "", reason),
                       ("library status %u, %" G_GSIZE_FORMAT " bytes", (unsigned)status, size));
     g_free(reason);
 }
 
-/* Opens the decoded text with the library; FALSE (with an error posted)
- * when it gives no entry. */
-static gboolean open_text(TextsubsParse *self, const guint8 *text, gsize size)
+/* Opens the text with the library; FALSE (with an error posted) when it
+ * gives no entry. */
+static gboolean open_text(TextsubsParse *self, const guint8 *text, gsize size, const char *decoded_from)
 {
     textsubs_profile profile = {chosen_format(self, text, size), 0, 0, 0};
     const gboolean rate_line = chosen_rate(self, text, size, &profile);
@@ -325,7 +332,7 @@ static gboolean open_text(TextsubsParse *self, const guint8 *text, gsize size)
         self->source = NULL;
     }
     if (!self->source) {
-        post_open_failure(self, text, size, profile.format, status);
+        post_open_failure(self, text, size, decoded_from, profile.format, status);
         return FALSE;
     }
     gchar *warning = textsubs_gst_warn_skipped(text, size, profile.format);
@@ -353,8 +360,9 @@ static gboolean open_collected(TextsubsParse *self)
         textsubs_decoded_text_free(&decoded);
         return FALSE;
     }
-    const gboolean opened = decoded.text ? open_text(self, (const guint8 *)decoded.text, decoded.size)
-                                         : open_text(self, self->data->data, self->data->len);
+    const gboolean opened = decoded.text
+                                ? open_text(self, (const guint8 *)decoded.text, decoded.size, decoded.charset)
+                                : open_text(self, self->data->data, self->data->len, NULL);
     textsubs_decoded_text_free(&decoded);
     return opened;
 }

@@ -27,6 +27,23 @@ static void assert_all_markup_valid(const ElementRun *run)
     }
 }
 
+/* The file's bytes as written in form: NULL as they are, else a Unicode
+ * form with its byte-order mark. */
+static GBytes *encoded(const char *text, const char *form)
+{
+    if (!form)
+        return g_bytes_new(text, strlen(text));
+    gsize size = 0;
+    gchar *wide = g_convert(text, -1, form, "UTF-8", NULL, &size, NULL);
+    fail_unless(wide != NULL);
+    const gboolean little = strcmp(form, "UTF-16LE") == 0;
+    GByteArray *bytes = g_byte_array_new();
+    g_byte_array_append(bytes, (const guint8 *)(little ? "\xFF\xFE" : "\xFE\xFF"), 2);
+    g_byte_array_append(bytes, (const guint8 *)wide, (guint)size);
+    g_free(wide);
+    return g_byte_array_free_to_bytes(bytes);
+}
+
 /* Every bundled sample: each buffer's start and duration, the first text. */
 static const struct {
     const char *file;
@@ -210,23 +227,31 @@ GST_START_TEST(test_unreadable_file)
         const char *caps;
         guint32 format;
         ZNstatus open_status; /* the library opens without an entry, or fails */
+        const char *form;     /* NULL: as written, else UTF-16LE/BE with a mark */
     } cases[] = {
-        {"1\n00:00:01.000 -> 00:00:02.000\nno entry\n", SUBRIP_CAPS, TEXTSUBS_FORMAT_SRT, ZN_OK},
-        {"not a subtitle file at all\n", SUBRIP_CAPS, TEXTSUBS_FORMAT_SRT, ZN_OK},
-        {"[Script Info]\nScriptType: v4.00+\n", "application/x-ass", TEXTSUBS_FORMAT_ASS, ZN_ERROR},
+        {"1\n00:00:01.000 -> 00:00:02.000\nno entry\n", SUBRIP_CAPS, TEXTSUBS_FORMAT_SRT, ZN_OK, NULL},
+        {"not a subtitle file at all\n", SUBRIP_CAPS, TEXTSUBS_FORMAT_SRT, ZN_OK, NULL},
+        {"[Script Info]\nScriptType: v4.00+\n", "application/x-ass", TEXTSUBS_FORMAT_ASS, ZN_ERROR, NULL},
+        /* Diagnosed on the text decoded, and the reason says so. */
+        {"1\n00:00:01.000 -> 00:00:02.000\nno entry\n", SUBRIP_CAPS, TEXTSUBS_FORMAT_SRT, ZN_OK, "UTF-16LE"},
     };
     for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
         const ElementRunOptions options = {cases[i].caps, NULL, NULL, NO_SEEK};
-        const gsize size = strlen(cases[i].text);
-        ElementRun *run = element_run((const guint8 *)cases[i].text, size, &options);
-        gchar *reason = textsubs_gst_explain_failure((const guint8 *)cases[i].text, size, cases[i].format,
-                                                      cases[i].open_status);
-        gchar *expected = g_strdup_printf("Cannot read the subtitles as %s: %s",
-                                          cases[i].format == TEXTSUBS_FORMAT_SRT ? "srt" : "ass", reason);
+        GBytes *bytes = encoded(cases[i].text, cases[i].form);
+        gsize size = 0;
+        const guint8 *data = g_bytes_get_data(bytes, &size);
+        ElementRun *run = element_run(data, size, &options);
+        gchar *reason = textsubs_gst_explain_failure((const guint8 *)cases[i].text, strlen(cases[i].text),
+                                                      cases[i].format, cases[i].open_status);
+        gchar *expected = g_strdup_printf("Cannot read the subtitles as %s: %s%s%s%s",
+                                          cases[i].format == TEXTSUBS_FORMAT_SRT ? "srt" : "ass",
+                                          cases[i].form ? "in the text decoded from " : "",
+                                          cases[i].form ? cases[i].form : "", cases[i].form ? ", " : "", reason);
         fail_unless_equals_string(run->error, expected);
         g_free(expected);
         g_free(reason);
         element_run_free(run);
+        g_bytes_unref(bytes);
     }
 }
 GST_END_TEST;
@@ -256,23 +281,6 @@ GST_START_TEST(test_escaping)
     }
 }
 GST_END_TEST;
-
-/* The file's bytes as written in form: NULL as they are, else a Unicode
- * form with its byte-order mark. */
-static GBytes *encoded(const char *text, const char *form)
-{
-    if (!form)
-        return g_bytes_new(text, strlen(text));
-    gsize size = 0;
-    gchar *wide = g_convert(text, -1, form, "UTF-8", NULL, &size, NULL);
-    fail_unless(wide != NULL);
-    const gboolean little = strcmp(form, "UTF-16LE") == 0;
-    GByteArray *bytes = g_byte_array_new();
-    g_byte_array_append(bytes, (const guint8 *)(little ? "\xFF\xFE" : "\xFE\xFF"), 2);
-    g_byte_array_append(bytes, (const guint8 *)wide, (guint)size);
-    g_free(wide);
-    return g_byte_array_free_to_bytes(bytes);
-}
 
 #define WESTERN_SRT "1\n00:00:01,000 --> 00:00:02,000\nCaf\xE9 cr\xE8me \x93q\x94\n"
 #define LATIN_SRT "1\n00:00:01,000 --> 00:00:02,000\nCaf\xE9 cr\xE8me\n"
