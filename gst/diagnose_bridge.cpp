@@ -2,8 +2,10 @@
 #include "diagnose_bridge.h"
 
 #include <string>
+#include <string_view>
 
 #include "diagnose.h"
+#include "unicode_form.h"
 
 namespace {
 
@@ -38,4 +40,16 @@ guint32 textsubs_gst_detect_format(const guint8 *data, gsize size)
     } catch (...) {
         return 0;
     }
+}
+
+gboolean textsubs_gst_has_byte_order_mark(const guint8 *data, gsize size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    return textsubs_diagnose::find_unicode_form(bytes).mark_size > 0;
+}
+
+gboolean textsubs_gst_is_wide_unicode(const guint8 *data, gsize size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    return textsubs_diagnose::find_unicode_form(bytes).wide();
 }

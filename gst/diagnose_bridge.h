@@ -17,6 +17,13 @@ gchar *textsubs_gst_explain_failure(const guint8 *data, gsize size, guint32 form
 /* A warning about timing-like lines that were skipped, or NULL. */
 gchar *textsubs_gst_warn_skipped(const guint8 *data, gsize size, guint32 format);
 
+/* Whether the data starts with a byte-order mark (UTF-8, UTF-16, UTF-32). */
+gboolean textsubs_gst_has_byte_order_mark(const guint8 *data, gsize size);
+
+/* Whether the data is in UTF-16 or UTF-32 by a mark or by the NUL bytes of
+ * its ASCII characters. */
+gboolean textsubs_gst_is_wide_unicode(const guint8 *data, gsize size);
+
 /* The format the content looks like (TEXTSUBS_FORMAT_*), 0 when none fits. */
 guint32 textsubs_gst_detect_format(const guint8 *data, gsize size);
 

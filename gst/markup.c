@@ -6,37 +6,17 @@
 #define PANGO_UNITS_PER_POINT 1024u
 #define PANGO_ALPHA_OPAQUE 65535u
 #define RECORD_ALPHA_OPAQUE 255u
-#define WINDOWS_1252_FIRST_SPECIAL 0x80u
-#define WINDOWS_1252_LAST_SPECIAL 0x9Fu
 
-/* Windows-1252 bytes 0x80..0x9F; the five it leaves undefined become U+FFFD.
- * Every other byte is the Latin-1 character of the same number. */
-static const gunichar windows_1252_specials[] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-G_STATIC_ASSERT(G_N_ELEMENTS(windows_1252_specials) == WINDOWS_1252_LAST_SPECIAL - WINDOWS_1252_FIRST_SPECIAL + 1);
-
-/* Bytes of the subtitle's text as valid UTF-8. */
-static gchar *as_utf8(const char *bytes, gsize length, gboolean single_byte)
+/* The subtitle's text as valid UTF-8: the element hands the library UTF-8,
+ * and a byte that still is not becomes U+FFFD. */
+static gchar *as_utf8(const char *bytes, gsize length)
 {
-    if (!single_byte)
-        return g_utf8_make_valid(bytes, (gssize)length);
-    GString *text = g_string_sized_new(length + length / 2);
-    for (gsize i = 0; i < length; i++) {
-        const guint8 byte = (guint8)bytes[i];
-        if (byte >= WINDOWS_1252_FIRST_SPECIAL && byte <= WINDOWS_1252_LAST_SPECIAL)
-            g_string_append_unichar(text, windows_1252_specials[byte - WINDOWS_1252_FIRST_SPECIAL]);
-        else
-            g_string_append_unichar(text, byte);
-    }
-    return g_string_free(text, FALSE);
+    return g_utf8_make_valid(bytes, (gssize)length);
 }
 
-static void append_escaped(GString *markup, const char *bytes, gsize length, gboolean single_byte)
+static void append_escaped(GString *markup, const char *bytes, gsize length)
 {
-    gchar *text = as_utf8(bytes, length, single_byte);
+    gchar *text = as_utf8(bytes, length);
     gchar *escaped = g_markup_escape_text(text, -1);
     g_string_append(markup, escaped);
     g_free(escaped);
@@ -75,7 +55,7 @@ static void append_attributes(GString *attributes, const textsubs_run_state *sta
     append_flag(attributes, state->flags, plain->flags, STYLE_FLAG_STRIKEOUT, "strikethrough", "true", "false");
     if (state->font_name && state->font_name[0] && !same_font(state->font_name, plain->font_name)) {
         g_string_append(attributes, " font_family=\"");
-        append_escaped(attributes, state->font_name, strlen(state->font_name), options->single_byte);
+        append_escaped(attributes, state->font_name, strlen(state->font_name));
         g_string_append_c(attributes, '"');
     }
     if (state->font_size != 0 && state->font_size != plain->font_size) {
@@ -109,7 +89,7 @@ static void append_run(MarkupWriter *writer, const char *text, gsize start, gsiz
             g_string_append_printf(writer->markup, "<span%s>", attributes->str);
         g_string_assign(writer->open, attributes->str);
     }
-    append_escaped(writer->markup, text + start, end - start, options->single_byte);
+    append_escaped(writer->markup, text + start, end - start);
     g_string_free(attributes, TRUE);
 }
 
@@ -143,6 +123,6 @@ gchar *textsubs_gst_line_text(const char *text, gsize text_length, const textsub
                               const TextsubsGstTextOptions *options)
 {
     if (!options->markup)
-        return as_utf8(text, text_length, options->single_byte);
+        return as_utf8(text, text_length);
     return markup_text(text, text_length, line, options);
 }

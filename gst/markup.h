@@ -20,7 +20,6 @@ G_BEGIN_DECLS
 
 typedef struct {
     gboolean markup;      /* pango markup, else plain UTF-8 */
-    gboolean single_byte; /* the text's bytes are Windows-1252 characters, else UTF-8 */
     /* Attributes equal to this style's are left to the overlay's defaults. */
     const textsubs_style *plain;
 } TextsubsGstTextOptions;

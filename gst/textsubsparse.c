@@ -3,7 +3,8 @@
  * The element collects the whole file from upstream (these files are
  * small) and opens it with the library as soon as every byte is there:
  * when the bytes upstream says the file has (a duration query in bytes)
- * have arrived, else at the first gap, stream-group-done or EOS after them.
+ * have arrived, else at the first gap, stream-group-done or EOS after them,
+ * decoding it to UTF-8 first (tools/charset) unless it already is.
  * Inside playbin the file reaches the element through the stream
  * synchroniser, which holds a finished stream's EOS until every stream has
  * ended and sends a gap in its place, so EOS alone would open the file at
@@ -18,6 +19,7 @@
 
 #include <string.h>
 
+#include "charset_c.h"
 #include "diagnose_bridge.h"
 #include "file_language.h"
 #include "formats.h"
@@ -34,10 +36,26 @@ GST_DEBUG_CATEGORY_STATIC(textsubs_parse_debug);
 #define FALLBACK_RATE_DEN 1u
 #define MARKUP_CAPS "text/x-raw, format=(string)pango-markup"
 #define UTF8_CAPS "text/x-raw, format=(string)utf8"
+/* What subparse reads as well when its subtitle-encoding is unset. */
+#define SUBTITLE_ENCODING_VARIABLE "GST_SUBTITLE_ENCODING"
 
-typedef enum { TEXTSUBS_GST_ENCODING_UTF8, TEXTSUBS_GST_ENCODING_SINGLE_BYTE } TextsubsGstEncoding;
+/* The older property: AUTO leaves the charset to subtitle-encoding and
+ * detection; the others say what every file is. */
+typedef enum {
+    TEXTSUBS_GST_ENCODING_UTF8,
+    TEXTSUBS_GST_ENCODING_SINGLE_BYTE,
+    TEXTSUBS_GST_ENCODING_AUTO
+} TextsubsGstEncoding;
 
-enum { PROP_0, PROP_FORMAT, PROP_VIDEO_FPS, PROP_ENCODING, PROP_MAX_SIZE, PROP_LAST_DURATION };
+enum {
+    PROP_0,
+    PROP_FORMAT,
+    PROP_VIDEO_FPS,
+    PROP_ENCODING,
+    PROP_SUBTITLE_ENCODING,
+    PROP_MAX_SIZE,
+    PROP_LAST_DURATION
+};
 
 struct _TextsubsParse {
     GstElement parent;
@@ -48,6 +66,7 @@ struct _TextsubsParse {
     TextsubsGstFormat format;
     gint fps_n, fps_d; /* 0/1: not set */
     TextsubsGstEncoding encoding;
+    gchar *subtitle_encoding; /* NULL: not set */
     guint64 max_size;
     GstClockTime last_duration;
 
@@ -62,7 +81,6 @@ struct _TextsubsParse {
     TextsubsGstSource *source;
     guint32 opened_format;
     gchar *language; /* the file's language code, or NULL */
-    gboolean single_byte;
     GstSegment segment;
     gboolean need_segment;
     gboolean need_tags;
@@ -83,6 +101,7 @@ static GType encoding_get_type(void)
 {
     static gsize type = 0;
     static const GEnumValue values[] = {
+        {TEXTSUBS_GST_ENCODING_AUTO, "subtitle-encoding, else detected", "auto"},
         {TEXTSUBS_GST_ENCODING_UTF8, "UTF-8", "utf-8"},
         {TEXTSUBS_GST_ENCODING_SINGLE_BYTE, "Single-byte (Windows-1252)", "single-byte"},
         {0, NULL, NULL},
@@ -175,7 +194,7 @@ static void store_caps(TextsubsParse *self, GstCaps *caps)
 }
 
 /* The format to open as: the property, else the caps, else the content. */
-static guint32 chosen_format(TextsubsParse *self)
+static guint32 chosen_format(TextsubsParse *self, const guint8 *text, gsize size)
 {
     GST_OBJECT_LOCK(self);
     const guint32 forced = textsubs_gst_format_code(self->format);
@@ -184,7 +203,7 @@ static guint32 chosen_format(TextsubsParse *self)
         return forced;
     if (self->caps_format)
         return self->caps_format;
-    const guint32 detected = textsubs_gst_detect_format(self->data->data, self->data->len);
+    const guint32 detected = textsubs_gst_detect_format(text, size);
     return detected ? detected : TEXTSUBS_FORMAT_SRT;
 }
 
@@ -192,14 +211,14 @@ static guint32 chosen_format(TextsubsParse *self)
  * caps, else 25/1. The file's own line wins because subtitleoverlay sets
  * video-fps to the video's rate, which says nothing about the rate the file
  * was written for. TRUE when the file has a rate line. */
-static gboolean chosen_rate(TextsubsParse *self, textsubs_profile *profile)
+static gboolean chosen_rate(TextsubsParse *self, const guint8 *text, gsize size, textsubs_profile *profile)
 {
     GST_OBJECT_LOCK(self);
     const gint fps_n = self->fps_n, fps_d = self->fps_d;
     GST_OBJECT_UNLOCK(self);
     guint32 hint_num = 0, hint_den = 0;
     const gboolean rate_line = profile->format == TEXTSUBS_FORMAT_MICRODVD &&
-                               textsubs_gst_rate_hint(self->data->data, self->data->len, &hint_num, &hint_den);
+                               textsubs_gst_rate_hint(text, size, &hint_num, &hint_den);
     profile->frame_rate_num = FALLBACK_RATE_NUM;
     profile->frame_rate_den = FALLBACK_RATE_DEN;
     if (rate_line) {
@@ -215,49 +234,137 @@ static gboolean chosen_rate(TextsubsParse *self, textsubs_profile *profile)
     return rate_line;
 }
 
-static void post_open_failure(TextsubsParse *self, guint32 format, ZNstatus status)
+/* The charset to read the collected bytes as, NULL to detect, and where
+ * the choice comes from. The encoding property, unless auto, says what every
+ * file is. subtitle-encoding, else GST_SUBTITLE_ENCODING, says what to
+ * assume for a file that is neither marked Unicode nor valid UTF-8, as in
+ * subparse: a mark or valid UTF-8 wins over it. Else the charset is
+ * detected. Free with g_free. */
+static gchar *chosen_charset(TextsubsParse *self, const char **source)
 {
-    gchar *reason = textsubs_gst_explain_failure(self->data->data, self->data->len, format, status);
-    GST_ELEMENT_ERROR(self, STREAM, DECODE, ("Cannot read the subtitles as %s: %s", textsubs_gst_format_name(format), reason),
-                      ("library status %u, %u bytes", (unsigned)status, (unsigned)self->data->len));
+    GST_OBJECT_LOCK(self);
+    const TextsubsGstEncoding encoding = self->encoding;
+    gchar *assumed = g_strdup(self->subtitle_encoding);
+    GST_OBJECT_UNLOCK(self);
+    if (encoding != TEXTSUBS_GST_ENCODING_AUTO) {
+        g_free(assumed);
+        *source = "the encoding property";
+        return g_strdup(encoding == TEXTSUBS_GST_ENCODING_SINGLE_BYTE ? "WINDOWS-1252" : "UTF-8");
+    }
+    *source = "the subtitle-encoding property";
+    if (!assumed || !*assumed) {
+        g_free(assumed);
+        assumed = g_strdup(g_getenv(SUBTITLE_ENCODING_VARIABLE));
+        *source = SUBTITLE_ENCODING_VARIABLE;
+    }
+    const guint8 *data = self->data->data;
+    const gsize size = self->data->len;
+    if (!assumed || !*assumed || textsubs_gst_has_byte_order_mark(data, size) ||
+        g_utf8_validate_len((const gchar *)data, size, NULL)) {
+        g_free(assumed);
+        *source = "detection";
+        return NULL;
+    }
+    return assumed;
+}
+
+static const char *origin_name(int origin)
+{
+    switch (origin) {
+    case TEXTSUBS_CHARSET_GIVEN: return "given";
+    case TEXTSUBS_CHARSET_FALLBACK: return "the fallback";
+    default: return "detected";
+    }
+}
+
+/* Decodes the collected bytes to UTF-8 into *decoded; FALSE (with an error
+ * posted) when the charset is unknown or the text would grow past max-size.
+ * Bytes that became U+FFFD are a warning. */
+static gboolean decode_collected(TextsubsParse *self, textsubs_decoded_text *decoded)
+{
+    const char *source = NULL;
+    gchar *charset = chosen_charset(self, &source);
+    GST_OBJECT_LOCK(self);
+    const guint64 max_size = self->max_size;
+    GST_OBJECT_UNLOCK(self);
+    const gboolean decoded_ok =
+        textsubs_charset_decode(self->data->data, self->data->len, charset, (size_t)max_size, decoded);
+    if (!decoded_ok)
+        GST_ELEMENT_ERROR(self, STREAM, DECODE, ("Cannot read the subtitles: %s", decoded->message),
+                          ("charset %s from %s; max-size %" G_GUINT64_FORMAT " bytes", charset ? charset : "auto",
+                           source, max_size));
+    g_free(charset);
+    if (!decoded_ok)
+        return FALSE;
+    GST_INFO_OBJECT(self, "reading the file as %s (%s, from %s)", decoded->charset, origin_name(decoded->origin),
+                    source);
+    if (decoded->replaced_bytes > 0)
+        GST_ELEMENT_WARNING(self, STREAM, DECODE, ("%s", decoded->message), (NULL));
+    return TRUE;
+}
+
+/* The error for a file that gave no entry, with the likely reason found in
+ * the text the library read; decoded_from names the charset it was
+ * converted from, NULL when the bytes were used as they came. */
+static void post_open_failure(TextsubsParse *self, const guint8 *text, gsize size, const char *decoded_from,
+                              guint32 format, ZNstatus status)
+{
+    gchar *reason = textsubs_gst_explain_failure(text, size, format, status);
+    GST_ELEMENT_ERROR(self, STREAM, DECODE,
+                      ("Cannot read the subtitles as %s: %s%s%s%s", textsubs_gst_format_name(format),
+                       decoded_from ? "in the text decoded from " : "", decoded_from ? decoded_from : "",
+                       decoded_from ? ", " : "", reason),
+                      ("library status %u, %" G_GSIZE_FORMAT " bytes", (unsigned)status, size));
     g_free(reason);
 }
 
-/* Opens what was collected; FALSE (with an error posted) when the file is
- * not empty and gives no entry. An empty file sends nothing. */
-static gboolean open_collected(TextsubsParse *self)
+/* Opens the text with the library; FALSE (with an error posted) when it
+ * gives no entry. */
+static gboolean open_text(TextsubsParse *self, const guint8 *text, gsize size, const char *decoded_from)
 {
-    if (self->data->len == 0)
-        return TRUE;
-    textsubs_profile profile = {chosen_format(self), 0, 0, 0};
-    GST_OBJECT_LOCK(self);
-    self->single_byte = self->encoding == TEXTSUBS_GST_ENCODING_SINGLE_BYTE;
-    GST_OBJECT_UNLOCK(self);
-    profile.encoding = self->single_byte ? TEXTSUBS_ENCODING_SINGLE_BYTE : 0;
-    const gboolean rate_line = chosen_rate(self, &profile);
-    GST_DEBUG_OBJECT(self, "opening %u bytes as %s at %u/%u", self->data->len,
+    textsubs_profile profile = {chosen_format(self, text, size), 0, 0, 0};
+    const gboolean rate_line = chosen_rate(self, text, size, &profile);
+    GST_DEBUG_OBJECT(self, "opening %" G_GSIZE_FORMAT " bytes as %s at %u/%u", size,
                      textsubs_gst_format_name(profile.format), profile.frame_rate_num, profile.frame_rate_den);
-    ZNstatus status =
-        textsubs_gst_source_open(self->data->data, self->data->len, &profile, rate_line, &self->source);
+    ZNstatus status = textsubs_gst_source_open(text, size, &profile, rate_line, &self->source);
     if (status == ZN_OK && textsubs_gst_source_entry_count(self->source) == 0) {
         textsubs_gst_source_free(self->source);
         self->source = NULL;
     }
     if (!self->source) {
-        post_open_failure(self, profile.format, status);
+        post_open_failure(self, text, size, decoded_from, profile.format, status);
         return FALSE;
     }
-    gchar *warning = textsubs_gst_warn_skipped(self->data->data, self->data->len, profile.format);
+    gchar *warning = textsubs_gst_warn_skipped(text, size, profile.format);
     if (warning)
         GST_ELEMENT_WARNING(self, STREAM, DECODE, ("%s", warning), (NULL));
     g_free(warning);
     self->opened_format = profile.format;
-    self->language = textsubs_gst_file_language(self->data->data, self->data->len, profile.format);
+    self->language = textsubs_gst_file_language(text, size, profile.format);
     GST_OBJECT_LOCK(self);
     const guint32 start_ms = clock_time_to_ms(self->segment.start);
     GST_OBJECT_UNLOCK(self);
     textsubs_gst_source_seek(self->source, start_ms);
     return TRUE;
+}
+
+/* Decodes and opens what was collected; FALSE (with an error posted) when
+ * the file is not empty and gives no entry. An empty file sends nothing.
+ * The library reads UTF-8: valid UTF-8 as it came, anything else converted. */
+static gboolean open_collected(TextsubsParse *self)
+{
+    if (self->data->len == 0)
+        return TRUE;
+    textsubs_decoded_text decoded;
+    if (!decode_collected(self, &decoded)) {
+        textsubs_decoded_text_free(&decoded);
+        return FALSE;
+    }
+    const gboolean opened = decoded.text
+                                ? open_text(self, (const guint8 *)decoded.text, decoded.size, decoded.charset)
+                                : open_text(self, self->data->data, self->data->len, NULL);
+    textsubs_decoded_text_free(&decoded);
+    return opened;
 }
 
 static void src_loop(gpointer user_data);
@@ -471,7 +578,7 @@ static void src_loop(gpointer user_data)
         push_segment(self);
     if (self->need_tags && self->source)
         push_tags(self);
-    const TextsubsGstTextOptions options = {self->markup, self->single_byte, zntextsubs_get_default_style()};
+    const TextsubsGstTextOptions options = {self->markup, zntextsubs_get_default_style()};
     TextsubsGstEntry entry = {0, FALSE, 0, NULL};
     if (!self->source || !textsubs_gst_source_next(self->source, &options, &entry) ||
         past_segment_stop(self, &entry)) {
@@ -629,6 +736,10 @@ static void set_property(GObject *object, guint id, const GValue *value, GParamS
     case PROP_ENCODING:
         self->encoding = (TextsubsGstEncoding)g_value_get_enum(value);
         break;
+    case PROP_SUBTITLE_ENCODING:
+        g_free(self->subtitle_encoding);
+        self->subtitle_encoding = g_value_dup_string(value);
+        break;
     case PROP_MAX_SIZE:
         self->max_size = g_value_get_uint64(value);
         break;
@@ -656,6 +767,9 @@ static void get_property(GObject *object, guint id, GValue *value, GParamSpec *s
     case PROP_ENCODING:
         g_value_set_enum(value, self->encoding);
         break;
+    case PROP_SUBTITLE_ENCODING:
+        g_value_set_string(value, self->subtitle_encoding);
+        break;
     case PROP_MAX_SIZE:
         g_value_set_uint64(value, self->max_size);
         break;
@@ -674,6 +788,7 @@ static void finalize(GObject *object)
     TextsubsParse *self = TEXTSUBS_PARSE(object);
     textsubs_gst_source_free(self->source);
     g_free(self->language);
+    g_free(self->subtitle_encoding);
     g_byte_array_unref(self->data);
     G_OBJECT_CLASS(textsubs_parse_parent_class)->finalize(object);
 }
@@ -693,8 +808,16 @@ static void install_properties(GObjectClass *object_class)
                                 0, 1, G_MAXINT, 1, 0, 1, flags));
     g_object_class_install_property(
         object_class, PROP_ENCODING,
-        g_param_spec_enum("encoding", "Encoding", "Text encoding of the file", encoding_get_type(),
-                          TEXTSUBS_GST_ENCODING_UTF8, flags));
+        g_param_spec_enum("encoding", "Encoding",
+                          "Text encoding of every file; auto: subtitle-encoding for files neither marked Unicode "
+                          "nor UTF-8, else detected",
+                          encoding_get_type(), TEXTSUBS_GST_ENCODING_AUTO, flags));
+    g_object_class_install_property(
+        object_class, PROP_SUBTITLE_ENCODING,
+        g_param_spec_string("subtitle-encoding", "Subtitle encoding",
+                            "Charset (any name iconv knows) to assume for files neither marked Unicode nor UTF-8; "
+                            "unset: the GST_SUBTITLE_ENCODING environment variable, else detected",
+                            NULL, flags));
     g_object_class_install_property(
         object_class, PROP_MAX_SIZE,
         g_param_spec_uint64("max-size", "Maximum size", "Largest subtitle file read, in bytes", 0, G_MAXUINT32,
@@ -743,7 +866,7 @@ static void textsubs_parse_init(TextsubsParse *self)
     self->format = TEXTSUBS_GST_FORMAT_AUTO;
     self->fps_n = 0;
     self->fps_d = 1;
-    self->encoding = TEXTSUBS_GST_ENCODING_UTF8;
+    self->encoding = TEXTSUBS_GST_ENCODING_AUTO;
     self->max_size = DEFAULT_MAX_SIZE;
     self->last_duration = DEFAULT_LAST_DURATION;
     self->data = g_byte_array_new();

@@ -12,11 +12,18 @@
  * timing line after an index, as in WebVTT after its header too), it
  * suggests the minimum, which any later finder's suggestion replaces: ours
  * decides then only where GStreamer's own find nothing.
+ *
+ * The peeked bytes are decoded to UTF-8 first, as the element decodes the
+ * file, so that UTF-16 and legacy-encoded files are told by their lines
+ * too. GStreamer's finders take UTF-16 SubStation scripts for text/utf-16
+ * (with a mark; probability 40) or LRC (without one): the "[Script Info]"
+ * line then ends the search with the maximum before theirs wins.
  */
 #include "typefind.h"
 
 #include <string.h>
 
+#include "charset_c.h"
 #include "diagnose_bridge.h"
 #include "formats.h"
 
@@ -24,6 +31,11 @@
 /* Detection needs a telling line, which comes early in any subtitle file. */
 #define PEEK_SIZE 4096u
 #define MIN_PEEK_SIZE 16u
+/* UTF-8 from the peek grows at most threefold (a single-byte page's
+ * characters, UTF-16's CJK); more is not subtitle text. */
+#define DECODED_PEEK_MAX (3u * PEEK_SIZE)
+/* Tab, line feed, form feed, carriage return, escape, and DOS's end of file. */
+#define TEXT_CONTROLS "\t\n\f\r\x1b\x1a"
 #define UTF8_BOM "\xEF\xBB\xBF"
 #define UTF8_BOM_SIZE 3u
 #define EXTENSIONS "srt,sub,ssa,ass,smi,sami"
@@ -40,12 +52,40 @@ static gsize first_line_end(const guint8 *data, gsize size)
     return i;
 }
 
-/* The format of the peeked bytes (TEXTSUBS_FORMAT_*, 0 for none), and
- * whether the first line alone tells it. */
+/* Text in a single-byte or multibyte charset has no C0 control bytes
+ * but these; the bytes of UTF-16 and UTF-32 are told apart before. */
+static gboolean has_binary_controls(const guint8 *data, gsize size)
+{
+    for (gsize i = 0; i < size; i++) {
+        if (data[i] < 0x20 && !memchr(TEXT_CONTROLS, data[i], sizeof TEXT_CONTROLS - 1))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+/* The format of the peeked bytes (TEXTSUBS_FORMAT_*, 0 for none) once
+ * decoded, and whether the first line alone tells it. The peek may end
+ * inside a character: that one becomes U+FFFD, which tells nothing. Binary
+ * data (most files a player type-finds) is not decoded: the detector would
+ * spend half a millisecond on it for nothing; its bytes are read as they
+ * are. */
 static guint32 detect_peeked(const guint8 *data, gsize size, gboolean *first_line_tells)
 {
+    textsubs_decoded_text decoded;
+    memset(&decoded, 0, sizeof decoded);
+    const gboolean text = textsubs_gst_is_wide_unicode(data, size) || !has_binary_controls(data, size);
+    if (text && !textsubs_charset_decode(data, size, NULL, DECODED_PEEK_MAX, &decoded)) {
+        textsubs_decoded_text_free(&decoded);
+        *first_line_tells = FALSE;
+        return 0;
+    }
+    if (decoded.text) {
+        data = (const guint8 *)decoded.text;
+        size = decoded.size;
+    }
     const guint32 format = textsubs_gst_detect_format(data, size);
     *first_line_tells = format != 0 && textsubs_gst_detect_format(data, first_line_end(data, size)) == format;
+    textsubs_decoded_text_free(&decoded);
     return format;
 }
 

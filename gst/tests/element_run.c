@@ -44,21 +44,37 @@ static void feed(GstElement *pipeline, const guint8 *data, gsize size, const cha
     gst_object_unref(src);
 }
 
-/* Waits for one of types; an error is kept in run. */
+/* The first message of a kind, kept. */
+static void keep_message(GstMessage *message, gchar **kept)
+{
+    if (*kept)
+        return;
+    GError *error = NULL;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
+        gst_message_parse_error(message, &error, NULL);
+    else
+        gst_message_parse_warning(message, &error, NULL);
+    *kept = g_strdup(error->message);
+    g_error_free(error);
+}
+
+/* Waits for one of types (or an error); the first error and warning are
+ * kept in run. */
 static GstMessageType wait_for(GstElement *pipeline, GstMessageType types, ElementRun *run)
 {
     GstBus *bus = gst_element_get_bus(pipeline);
-    GstMessage *message = gst_bus_timed_pop_filtered(bus, WAIT_LIMIT, types | GST_MESSAGE_ERROR);
+    GstMessage *message;
+    while ((message = gst_bus_timed_pop_filtered(bus, WAIT_LIMIT, types | GST_MESSAGE_ERROR | GST_MESSAGE_WARNING)) &&
+           GST_MESSAGE_TYPE(message) == GST_MESSAGE_WARNING) {
+        keep_message(message, &run->warning);
+        gst_message_unref(message);
+    }
     gst_object_unref(bus);
     if (!message)
         return GST_MESSAGE_UNKNOWN;
     const GstMessageType type = GST_MESSAGE_TYPE(message);
-    if (type == GST_MESSAGE_ERROR && !run->error) {
-        GError *error = NULL;
-        gst_message_parse_error(message, &error, NULL);
-        run->error = g_strdup(error->message);
-        g_error_free(error);
-    }
+    if (type == GST_MESSAGE_ERROR)
+        keep_message(message, &run->error);
     gst_message_unref(message);
     return type;
 }
@@ -146,6 +162,7 @@ void element_run_free(ElementRun *run)
     g_string_free(run->times, TRUE);
     g_free(run->output_format);
     g_free(run->error);
+    g_free(run->warning);
     g_free(run);
 }
 

@@ -22,6 +22,7 @@ typedef struct {
     GString *times;      /* "START+DURATION" in ms for each buffer, space-separated */
     gchar *output_format; /* the format field of the caps, or NULL */
     gchar *error;        /* the first error message, or NULL */
+    gchar *warning;      /* the first warning message, or NULL */
     gint64 duration_ms;  /* the element's answer to a duration query after preroll, -1 without */
     gint64 position_ms;  /* its answer to a position query after the seek, -1 without */
 } ElementRun;

@@ -10,7 +10,8 @@
  * flushing, accurate seek in PAUSED to the frame before it, and the frame is
  * the next one played; --play plays the file through once instead and
  * takes, for each time, the frame shown then. Prints "plugged FACTORY" for each subtitle parser
- * playbin plugged, then "TIME_MS PIXELS" per time; --png also saves each
+ * playbin plugged, "text PTS_MS TEXT" for each buffer it sends (line breaks
+ * as \n), and "TIME_MS PIXELS" per time; --png also saves each
  * frame as DIR/TIME_MS.png. Exit status 1 when the pipeline fails.
  */
 #include <gst/app/gstappsink.h>
@@ -70,14 +71,41 @@ static void parse_arguments(int argc, char **argv, GrabOptions *options)
         options->times_ms[t] = g_ascii_strtoll(argv[i + 2 + t], NULL, 10);
 }
 
-/* Subtitle parsers as playbin plugs them, anywhere in its bins. */
+/* The text of a buffer the subtitle parser sends, on one line. */
+static GstPadProbeReturn print_text(GstPad *pad, GstPadProbeInfo *info, gpointer user_data)
+{
+    (void)pad, (void)user_data;
+    GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    GstMapInfo map;
+    if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_READ))
+        return GST_PAD_PROBE_OK;
+    gchar *text = g_strndup((const gchar *)map.data, map.size);
+    gst_buffer_unmap(buffer, &map);
+    gchar **lines = g_strsplit(text, "\n", -1);
+    gchar *joined = g_strjoinv("\\n", lines);
+    const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    printf("text %" G_GUINT64_FORMAT " %s\n", GST_CLOCK_TIME_IS_VALID(pts) ? pts / GST_MSECOND : 0, joined);
+    g_free(joined);
+    g_strfreev(lines);
+    g_free(text);
+    return GST_PAD_PROBE_OK;
+}
+
+/* Subtitle parsers as playbin plugs them, anywhere in its bins, and the
+ * text they send. */
 static void on_element_added(GstBin *bin, GstBin *sub_bin, GstElement *element, gpointer user_data)
 {
     (void)bin, (void)sub_bin, (void)user_data;
     GstElementFactory *factory = gst_element_get_factory(element);
     const char *klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : NULL;
-    if (klass && strstr(klass, "Parser/Subtitle"))
-        printf("plugged %s\n", GST_OBJECT_NAME(factory));
+    if (!klass || !strstr(klass, "Parser/Subtitle"))
+        return;
+    printf("plugged %s\n", GST_OBJECT_NAME(factory));
+    GstPad *src = gst_element_get_static_pad(element, "src");
+    if (src) {
+        gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_BUFFER, print_text, NULL, NULL);
+        gst_object_unref(src);
+    }
 }
 
 static GstElement *make_playbin(const GrabOptions *options, GstElement **sink_out)

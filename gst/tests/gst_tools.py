@@ -138,10 +138,11 @@ def make_black_video(path, seconds, env, rate=VIDEO_RATE):
     return None if status == 0 else output
 
 
-def grab_frames(video, subtitles, times_ms, env, play=False, png_dir=None):
+def grab_frames(video, subtitles, times_ms, env, play=False, png_dir=None, texts=None):
     """The frame grabber (TEXTSUBS_GST_GRAB) on playbin: the subtitle parsers
     it plugged, the lit pixels at each time in ms, and the error output (None
-    when it succeeded)."""
+    when it succeeded). texts, a list, gets (PTS in ms, text) of every buffer
+    the parser sent."""
     command = [os.environ["TEXTSUBS_GST_GRAB"]] + (["--play"] if play else [])
     if png_dir:
         command += ["--png", png_dir]
@@ -153,4 +154,6 @@ def grab_frames(video, subtitles, times_ms, env, play=False, png_dir=None):
             plugged.append(words[1])
         elif len(words) == 2 and words[0].isdigit() and words[1].isdigit():
             pixels[int(words[0])] = int(words[1])
+        elif len(words) >= 2 and words[0] == "text" and words[1].isdigit() and texts is not None:
+            texts.append((int(words[1]), line.split(" ", 2)[2].replace("\\n", "\n") if len(words) > 2 else ""))
     return plugged, pixels, None if status == 0 else output

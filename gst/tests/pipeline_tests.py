@@ -126,6 +126,21 @@ PLAYBIN_CASES = [
 ]
 PLAYBIN_VIDEO_SECONDS = 20
 
+# Files not in UTF-8, written by the test: (name, bytes, the text on screen).
+# GStreamer's type finding takes the marked UTF-16 script for text/utf-16
+# and the unmarked one for LRC; our type finder decodes before it decides.
+WESTERN_TEXT = "Café crème, s’il vous plaît"
+SCRIPT_TEXT = "Café crème — кофе со сливками"
+SCRIPT = ("[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
+          "Bold, Italic, Alignment\nStyle: Default,DejaVu Sans,36,&H00FFFFFF,0,0,2\n\n[Events]\n"
+          "Format: Layer, Start, End, Style, Text\nDialogue: 0,0:00:01.00,0:00:03.00,Default," + SCRIPT_TEXT + "\n")
+CHARSET_CASES = [
+    ("western.srt", ("1\r\n00:00:01,000 --> 00:00:03,000\r\n" + WESTERN_TEXT + "\r\n").encode("cp1252"), WESTERN_TEXT),
+    ("utf16-mark.ass", b"\xff\xfe" + SCRIPT.encode("utf-16-le"), SCRIPT_TEXT),
+    ("utf16-no-mark.ass", SCRIPT.encode("utf-16-le"), SCRIPT_TEXT),
+]
+CHARSET_WITH_TEXT, CHARSET_WITHOUT_TEXT = [2000], [500, 4000]
+
 
 def check_frames(name, mode, pixels, with_text, without_text):
     for time in with_text:
@@ -165,6 +180,7 @@ def check_playbin(samples_dir, work_dir, env):
         check_frames(name, "after a seek", sought, with_text, without_text)
         if played != sought:
             fail(f"{name}: frames after seeks differ from the frames played")
+    check_playbin_charsets(video, work_dir, env)
     ranked_down = dict(env, GST_PLUGIN_FEATURE_RANK="textsubsparse:NONE")
     name, with_text, without_text = PLAYBIN_CASES[0]
     plugged, played, problem = grab_frames(video, os.path.join(samples_dir, name), sorted(with_text + without_text),
@@ -174,6 +190,26 @@ def check_playbin(samples_dir, work_dir, env):
         fail(f"{name} with textsubsparse ranked down: plugged {plugged}\n{problem or ''}")
     else:
         check_frames(name + " (subparse)", "played", played, with_text, without_text)
+
+
+def check_playbin_charsets(video, work_dir, env):
+    """A Windows-1252 SubRip file and UTF-16 SubStation scripts with and
+    without a mark in playbin: our element plugged, the characters of the
+    text it sends, text pixels on the frame in the entry and none outside."""
+    for name, data, text in CHARSET_CASES:
+        subtitles = os.path.join(work_dir, name)
+        with open(subtitles, "wb") as f:
+            f.write(data)
+        texts = []
+        plugged, played, problem = grab_frames(video, subtitles, sorted(CHARSET_WITH_TEXT + CHARSET_WITHOUT_TEXT), env,
+                                               play=True, texts=texts)
+        print(f"{name}: plugged {plugged}, played {played}, sent {texts}")
+        if problem or plugged != ["textsubsparse"]:
+            fail(f"{name}: plugged {plugged}\n{problem or ''}")
+            continue
+        if not any(start == 1000 and text in sent for start, sent in texts):
+            fail(f"{name}: sent {texts}, want {text!r} at 1000 ms")
+        check_frames(name, "played", played, CHARSET_WITH_TEXT, CHARSET_WITHOUT_TEXT)
 
 
 # Files GStreamer's own type finders do not recognise (or take for another

@@ -27,6 +27,23 @@ static void assert_all_markup_valid(const ElementRun *run)
     }
 }
 
+/* The file's bytes as written in form: NULL as they are, else a Unicode
+ * form with its byte-order mark. */
+static GBytes *encoded(const char *text, const char *form)
+{
+    if (!form)
+        return g_bytes_new(text, strlen(text));
+    gsize size = 0;
+    gchar *wide = g_convert(text, -1, form, "UTF-8", NULL, &size, NULL);
+    fail_unless(wide != NULL);
+    const gboolean little = strcmp(form, "UTF-16LE") == 0;
+    GByteArray *bytes = g_byte_array_new();
+    g_byte_array_append(bytes, (const guint8 *)(little ? "\xFF\xFE" : "\xFE\xFF"), 2);
+    g_byte_array_append(bytes, (const guint8 *)wide, (guint)size);
+    g_free(wide);
+    return g_byte_array_free_to_bytes(bytes);
+}
+
 /* Every bundled sample: each buffer's start and duration, the first text. */
 static const struct {
     const char *file;
@@ -210,23 +227,31 @@ GST_START_TEST(test_unreadable_file)
         const char *caps;
         guint32 format;
         ZNstatus open_status; /* the library opens without an entry, or fails */
+        const char *form;     /* NULL: as written, else UTF-16LE/BE with a mark */
     } cases[] = {
-        {"1\n00:00:01.000 -> 00:00:02.000\nno entry\n", SUBRIP_CAPS, TEXTSUBS_FORMAT_SRT, ZN_OK},
-        {"not a subtitle file at all\n", SUBRIP_CAPS, TEXTSUBS_FORMAT_SRT, ZN_OK},
-        {"[Script Info]\nScriptType: v4.00+\n", "application/x-ass", TEXTSUBS_FORMAT_ASS, ZN_ERROR},
+        {"1\n00:00:01.000 -> 00:00:02.000\nno entry\n", SUBRIP_CAPS, TEXTSUBS_FORMAT_SRT, ZN_OK, NULL},
+        {"not a subtitle file at all\n", SUBRIP_CAPS, TEXTSUBS_FORMAT_SRT, ZN_OK, NULL},
+        {"[Script Info]\nScriptType: v4.00+\n", "application/x-ass", TEXTSUBS_FORMAT_ASS, ZN_ERROR, NULL},
+        /* Diagnosed on the text decoded, and the reason says so. */
+        {"1\n00:00:01.000 -> 00:00:02.000\nno entry\n", SUBRIP_CAPS, TEXTSUBS_FORMAT_SRT, ZN_OK, "UTF-16LE"},
     };
     for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
         const ElementRunOptions options = {cases[i].caps, NULL, NULL, NO_SEEK};
-        const gsize size = strlen(cases[i].text);
-        ElementRun *run = element_run((const guint8 *)cases[i].text, size, &options);
-        gchar *reason = textsubs_gst_explain_failure((const guint8 *)cases[i].text, size, cases[i].format,
-                                                      cases[i].open_status);
-        gchar *expected = g_strdup_printf("Cannot read the subtitles as %s: %s",
-                                          cases[i].format == TEXTSUBS_FORMAT_SRT ? "srt" : "ass", reason);
+        GBytes *bytes = encoded(cases[i].text, cases[i].form);
+        gsize size = 0;
+        const guint8 *data = g_bytes_get_data(bytes, &size);
+        ElementRun *run = element_run(data, size, &options);
+        gchar *reason = textsubs_gst_explain_failure((const guint8 *)cases[i].text, strlen(cases[i].text),
+                                                      cases[i].format, cases[i].open_status);
+        gchar *expected = g_strdup_printf("Cannot read the subtitles as %s: %s%s%s%s",
+                                          cases[i].format == TEXTSUBS_FORMAT_SRT ? "srt" : "ass",
+                                          cases[i].form ? "in the text decoded from " : "",
+                                          cases[i].form ? cases[i].form : "", cases[i].form ? ", " : "", reason);
         fail_unless_equals_string(run->error, expected);
         g_free(expected);
         g_free(reason);
         element_run_free(run);
+        g_bytes_unref(bytes);
     }
 }
 GST_END_TEST;
@@ -257,25 +282,101 @@ GST_START_TEST(test_escaping)
 }
 GST_END_TEST;
 
-/* Single-byte text becomes UTF-8; invalid UTF-8 becomes U+FFFD. */
-GST_START_TEST(test_encoding)
+#define WESTERN_SRT "1\n00:00:01,000 --> 00:00:02,000\nCaf\xE9 cr\xE8me \x93q\x94\n"
+#define LATIN_SRT "1\n00:00:01,000 --> 00:00:02,000\nCaf\xE9 cr\xE8me\n"
+#define UTF8_SRT "1\n00:00:01,000 --> 00:00:02,000\nCaf\xC3\xA9 cr\xC3\xA8me\n"
+#define CAFE_CREME "Caf\xC3\xA9 cr\xC3\xA8me"
+#define CAFE_CREME_QUOTED CAFE_CREME " \xE2\x80\x9Cq\xE2\x80\x9D"
+/* ISO-8859-5 reads 0xE9 and 0xE8 as Cyrillic shcha and sha. */
+#define CAFE_CREME_CYRILLIC "Caf\xD1\x89 cr\xD1\x88me"
+#define U_FFFD "\xEF\xBF\xBD"
+
+/* Which charset the file is read as: detected with no option (marks, valid
+ * UTF-8, the detector); the encoding property forces one for every file;
+ * subtitle-encoding, else GST_SUBTITLE_ENCODING, applies to files neither
+ * marked nor UTF-8; UTF-16 SubRip and MicroDVD under the caps type finding
+ * gives them. Replaced bytes are a warning, an unknown charset an error. */
+GST_START_TEST(test_charsets)
 {
     static const struct {
+        const char *file;
+        const char *form; /* NULL: as written, else UTF-16LE/BE with a mark */
         const char *properties;
+        const char *variable; /* GST_SUBTITLE_ENCODING, or NULL */
         const char *text;
+        const char *warning;
+        const char *error;
     } cases[] = {
-        {"encoding=single-byte", "caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D"},
-        {NULL, "caf\xEF\xBF\xBD \xEF\xBF\xBDq\xEF\xBF\xBD"},
+        {WESTERN_SRT, NULL, NULL, NULL, CAFE_CREME_QUOTED, NULL, NULL},
+        {WESTERN_SRT, NULL, "encoding=single-byte", NULL, CAFE_CREME_QUOTED, NULL, NULL},
+        {WESTERN_SRT, NULL, "encoding=utf-8", NULL, "Caf" U_FFFD " cr" U_FFFD "me " U_FFFD "q" U_FFFD,
+         "4 bytes could not be read as UTF-8 and became U+FFFD: line 3", NULL},
+        {LATIN_SRT, NULL, "subtitle-encoding=ISO-8859-5", NULL, CAFE_CREME_CYRILLIC, NULL, NULL},
+        {LATIN_SRT, NULL, NULL, "ISO-8859-5", CAFE_CREME_CYRILLIC, NULL, NULL},
+        {LATIN_SRT, NULL, "subtitle-encoding=WINDOWS-1252", "ISO-8859-5", CAFE_CREME, NULL, NULL},
+        {LATIN_SRT, NULL, "encoding=single-byte subtitle-encoding=ISO-8859-5", NULL, CAFE_CREME, NULL, NULL},
+        {UTF8_SRT, NULL, "subtitle-encoding=ISO-8859-5", NULL, CAFE_CREME, NULL, NULL},
+        {UTF8_SRT, "UTF-16LE", "subtitle-encoding=ISO-8859-5", NULL, CAFE_CREME, NULL, NULL},
+        {UTF8_SRT, "UTF-16BE", NULL, NULL, CAFE_CREME, NULL, NULL},
+        {"{25}{50}Caf\xC3\xA9|cr\xC3\xA8me\n", "UTF-16LE", NULL, NULL, "Caf\xC3\xA9\ncr\xC3\xA8me", NULL, NULL},
+        {LATIN_SRT, NULL, "subtitle-encoding=NO-SUCH-CHARSET", NULL, NULL, NULL,
+         "Cannot read the subtitles: iconv cannot convert from the charset 'NO-SUCH-CHARSET'"},
     };
-    static const char file[] = "1\n00:00:01,000 --> 00:00:02,000\ncaf\xE9 \x93q\x94\n";
     for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        if (cases[i].variable)
+            g_setenv("GST_SUBTITLE_ENCODING", cases[i].variable, TRUE);
+        else
+            g_unsetenv("GST_SUBTITLE_ENCODING");
+        GBytes *bytes = encoded(cases[i].file, cases[i].form);
         const ElementRunOptions options = {SUBRIP_CAPS, cases[i].properties, NULL, NO_SEEK};
-        ElementRun *run = element_run((const guint8 *)file, strlen(file), &options);
-        fail_unless(run->error == NULL, "%s", run->error);
-        fail_unless_equals_int(run->texts->len, 1);
-        fail_unless_equals_string(g_ptr_array_index(run->texts, 0), cases[i].text);
+        gsize size = 0;
+        const guint8 *data = g_bytes_get_data(bytes, &size);
+        ElementRun *run = element_run(data, size, &options);
+        g_unsetenv("GST_SUBTITLE_ENCODING");
+        fail_unless_equals_string(run->error, cases[i].error);
+        fail_unless_equals_string(run->warning, cases[i].warning);
+        fail_unless_equals_int(run->texts->len, cases[i].text ? 1 : 0);
+        if (cases[i].text)
+            fail_unless_equals_string(g_ptr_array_index(run->texts, 0), cases[i].text);
         element_run_free(run);
+        g_bytes_unref(bytes);
     }
+}
+GST_END_TEST;
+
+/* UTF-16 text grows by half when made into UTF-8: a file within max-size
+ * whose text then is not is refused, naming the limit. */
+GST_START_TEST(test_decoded_size_limit)
+{
+    GString *text = g_string_new("1\n00:00:01,000 --> 00:00:02,000\n");
+    for (guint i = 0; i < 100; i++)
+        g_string_append(text, "\xE5\xAD\x97"); /* a CJK character: 2 bytes in UTF-16, 3 in UTF-8 */
+    g_string_append_c(text, '\n');
+    GBytes *bytes = encoded(text->str, "UTF-16LE");
+    gsize size = 0;
+    const guint8 *data = g_bytes_get_data(bytes, &size);
+    /* At the file's size, and with room for the text. */
+    const struct {
+        gsize limit_past_file; /* max-size minus the file's size */
+        guint buffers;
+    } cases[] = {{0, 0}, {text->len, 1}};
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        const gsize limit = size + cases[i].limit_past_file;
+        gchar *properties = g_strdup_printf("max-size=%" G_GSIZE_FORMAT, limit);
+        const ElementRunOptions options = {SUBRIP_CAPS, properties, NULL, NO_SEEK};
+        ElementRun *run = element_run(data, size, &options);
+        gchar *error = cases[i].buffers ? NULL
+                                        : g_strdup_printf("Cannot read the subtitles: the text decoded from UTF-16LE "
+                                                          "would be larger than %" G_GSIZE_FORMAT " bytes",
+                                                          limit);
+        fail_unless_equals_string(run->error, error);
+        fail_unless_equals_int(run->texts->len, cases[i].buffers);
+        g_free(error);
+        element_run_free(run);
+        g_free(properties);
+    }
+    g_bytes_unref(bytes);
+    g_string_free(text, TRUE);
 }
 GST_END_TEST;
 
@@ -529,7 +630,8 @@ static Suite *textsubsparse_suite(void)
     tcase_add_test(tc, test_size_limit);
     tcase_add_test(tc, test_unreadable_file);
     tcase_add_test(tc, test_escaping);
-    tcase_add_test(tc, test_encoding);
+    tcase_add_test(tc, test_charsets);
+    tcase_add_test(tc, test_decoded_size_limit);
     tcase_add_test(tc, test_fuzz_seeds);
     tcase_add_test(tc, test_demuxed_substation);
     tcase_add_test(tc, test_open_without_eos);

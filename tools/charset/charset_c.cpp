@@ -71,6 +71,17 @@ extern "C" int textsubs_charset_decode(const unsigned char *data, size_t size, c
     return 0;
 }
 
+extern "C" int textsubs_charset_has_detector(void) { return textsubs_charset::has_statistical_detector() ? 1 : 0; }
+
+extern "C" int textsubs_charset_has_legacy_charsets(void)
+{
+    try {
+        return textsubs_charset::has_legacy_charsets() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
 extern "C" void textsubs_decoded_text_free(textsubs_decoded_text *decoded)
 {
     if (!decoded)

@@ -43,6 +43,12 @@ typedef struct {
 int textsubs_charset_decode(const unsigned char *data, size_t size, const char *charset, size_t max_size,
                             textsubs_decoded_text *out);
 
+/* 1 when the build has the statistical detector, else 0. */
+int textsubs_charset_has_detector(void);
+
+/* 1 when iconv converts legacy charsets here, 0 when only Unicode forms. */
+int textsubs_charset_has_legacy_charsets(void);
+
 /* Frees the text a decode left in the record and clears it. */
 void textsubs_decoded_text_free(textsubs_decoded_text *decoded);
 
