@@ -11,7 +11,7 @@ set(TEXTSUBS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/textsubs)
 set_target_properties(textsubs_platform PROPERTIES EXPORT_NAME platform)
 install(TARGETS textsubs textsubs_platform EXPORT textsubsTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES include/textsubs.hpp DESTINATION ${TEXTSUBS_INSTALL_INCLUDEDIR})
+install(FILES include/textsubs/textsubs.hpp DESTINATION ${TEXTSUBS_INSTALL_INCLUDEDIR})
 install(EXPORT textsubsTargets NAMESPACE textsubs:: DESTINATION ${TEXTSUBS_CMAKE_DIR})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/textsubsConfig.cmake.in

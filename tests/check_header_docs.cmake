@@ -2,7 +2,6 @@
 # Runs Doxygen over the public headers (the Doxyfile at SOURCE_DIR): every
 # public name must carry its comment. Doxygen's note that it writes no
 # output is dropped; everything else it says is shown.
-set(ENV{TEXTSUBS_VERSION_HEADER} ${VERSION_HEADER})
 execute_process(COMMAND ${DOXYGEN} Doxyfile WORKING_DIRECTORY ${SOURCE_DIR}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(REGEX REPLACE "warning: No output formats selected![^\n]*\n?" "" err "${err}")

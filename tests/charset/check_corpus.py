@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The generated charset corpus (corpus.py) read by textsubs-dump, or by the
-GStreamer element (gst/tests/read_files.c answers as the tool does):
+GStreamer element (tests/gst/read_files.c answers as the tool does):
 
     check_corpus.py TOOL
 

@@ -9,16 +9,16 @@ of those frames show text with each, and every frame where only one does;
 fails when subparse shows text where ours shows none, unless the file is in
 RULE_DIFFERENCES (the README's GStreamer section lists the same).
 
-  gst/playbin_side_by_side.py PLUGIN_DIR WORK_DIR [SAMPLES_DIR [CORPUS_DIR]]
+  tests/gst/playbin_side_by_side.py PLUGIN_DIR WORK_DIR [SAMPLES_DIR [CORPUS_DIR]]
 
-TEXTSUBS_GST_GRAB names the frame grabber (gst/tests/frame_grab.c);
+TEXTSUBS_GST_GRAB names the frame grabber (tests/gst/frame_grab.c);
 TEXTSUBS_CORPUS, when set, the corpus folder.
 """
 import os
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tests"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gst_tools import (MIN_TEXT_PIXELS, buffer_times, grab_frames, make_black_video, subtitle_files,  # noqa: E402
                        textsubsparse_pipeline, tool_environment)
 

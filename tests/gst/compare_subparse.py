@@ -5,7 +5,7 @@ on every bundled sample and corpus file: per file the entry counts, how many
 start times (PTS) and durations agree within 1 ms, and where they differ by
 a known rule, which rule. A report, not a test: it asserts nothing.
 
-  gst/compare_subparse.py PLUGIN_DIR [SAMPLES_DIR [CORPUS_DIR]]
+  tests/gst/compare_subparse.py PLUGIN_DIR [SAMPLES_DIR [CORPUS_DIR]]
 
 PLUGIN_DIR is a build's gst/plugin folder.
 """
@@ -14,7 +14,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tests"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gst_tools import buffer_times, subtitle_files, textsubsparse_pipeline, tool_environment  # noqa: E402
 
 TOLERANCE_NS = 1_000_000
