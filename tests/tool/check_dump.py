@@ -809,6 +809,12 @@ def case_entry_error():
 def case_help():
     proc = run("--help")
     check(proc.stdout.startswith(b"usage: textsubs-dump"), "--help prints the usage")
+    # Every option the help names is one the tool reads.
+    listed = re.findall(rb"^  (-[-\w]+)(?:, (--[-\w]+))?", proc.stdout, re.M)
+    names = sorted({name.decode() for pair in listed for name in pair if name})
+    check(len(names) > 10, f"--help lists the options: {names}")
+    for name in names:
+        check(b"unknown option" not in run(name, expect_rc=None).stderr, f"--help lists {name}, which the tool does not know")
     version = run("--version").stdout.decode()
     check(re.match(r"textsubs-dump \d+\.\d+\.\d+\nlibrary \d+\.\d+\.\d+\ncharset detection: [^\n]+\n$", version),
           f"--version: {version!r}")
