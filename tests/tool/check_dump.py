@@ -63,7 +63,7 @@ def json_lines(*args, expect_rc=0, stdin=b""):
     return objects
 
 
-# ---- structure of the JSON records (the README's "JSON shape") -----------------------------
+# ---- structure of the JSON records (docs/json.md) -----------------------------
 
 STYLE_FIELDS = ["name", "font_name", "font_size", "primary_colour", "secondary_colour", "outline_colour",
                 "back_colour", "flags", "scale_x", "scale_y", "spacing", "angle", "border_style", "outline",
@@ -258,7 +258,7 @@ def line_style(head, entry):
 
 
 def run_defaults(style):
-    """The state the renderer gives a run before any tag (README: JSON shape)."""
+    """The state the renderer gives a run before any tag (docs/json.md)."""
     state = {k: style[k] for k in ("flags", "primary_colour", "secondary_colour", "outline_colour",
                                    "back_colour", "font_name", "font_size")}
     if "flags_code" in style:

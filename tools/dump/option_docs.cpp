@@ -37,7 +37,7 @@ const option_doc OPTION_DOCS[] = {
     {"--size", "WxH", "with --png: the frame's size, each side 1 to 8192 (default: the script's frame)"},
     {"--font", "FILE", "with --png: the default font"},
     {"--no-system-fonts", "", "with --png: only the script's fonts and --font"},
-    {"-h, --help", "", "this help"},
+    {"-h, --help", "", "the options and exit statuses (this help)"},
     {"--version", "", "the tool's and the loaded library's versions, and which charset detection is built in"},
 };
 const size_t OPTION_DOC_COUNT = sizeof OPTION_DOCS / sizeof OPTION_DOCS[0];
