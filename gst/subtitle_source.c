@@ -138,17 +138,6 @@ void textsubs_gst_source_seek(TextsubsGstSource *source, guint32 time_ms)
     position_at(handle, first);
 }
 
-static void free_runs(textsubs_line *line)
-{
-    for (uint32_t i = 0; i < line->segment_count; i++) {
-        textsubs_segment *run = line->segments[i];
-        for (uint32_t t = 0; t < run->transform_count; t++)
-            ZNFree(run->transforms[t]);
-        ZNFree(run);
-    }
-    line->segment_count = 0;
-}
-
 /* The entry's text through the renderer, which cuts the text it is given in
  * place: it renders a copy, which the runs' font names may point into until
  * the markup is built. */
@@ -165,7 +154,7 @@ static gchar *render(TextsubsGstSource *source, const textsubs_raw_entry *raw, c
         if (length > 0)
             text = textsubs_gst_line_text(source->out, length, &source->line, options);
     }
-    free_runs(&source->line);
+    textsubs_free_runs(&source->line);
     g_free(line_text);
     return text;
 }

@@ -27,8 +27,6 @@ void put_code(json &out, const char *key, code_field field, uint32_t code)
         out[std::string(key) + "_code"] = code;
 }
 
-bool is_substation(uint32_t format) { return format == TEXTSUBS_FORMAT_SSA || format == TEXTSUBS_FORMAT_ASS; }
-
 const textsubs_style &default_style(const textsubs::Subtitles &subtitles)
 {
     return *zntextsubs_get_default_style_ptr(subtitles.get());
@@ -38,7 +36,7 @@ const textsubs_style &default_style(const textsubs::Subtitles &subtitles)
 // for the default style.
 int32_t referenced_style(const textsubs::Subtitles &subtitles, const textsubs_style &style)
 {
-    if (!is_substation(subtitles.get()->format))
+    if (!textsubs_format_is_substation(subtitles.get()->format))
         return -1;
     for (uint32_t i = 0; i < subtitles.style_count() && i < TEXTSUBS_MAX_STYLES; i++) {
         if (std::strncmp(subtitles.style(i).name, style.name, TEXTSUBS_TEXT_FIELD_SIZE) == 0)
@@ -133,7 +131,7 @@ json file_object(const file_info &info)
     if (info.format == TEXTSUBS_FORMAT_MICRODVD)
         object["frame_rate"] = {
             {"num", info.rate.num}, {"den", info.rate.den}, {"origin", rate_origin_name(info.origin)}};
-    if (is_substation(info.format)) {
+    if (textsubs_format_is_substation(info.format)) {
         object["header"] = header_value(*subs.header());
         json styles = json::array();
         for (uint32_t i = 0; i < subs.style_count() && i < TEXTSUBS_MAX_STYLES; i++)

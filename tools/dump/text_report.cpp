@@ -75,7 +75,7 @@ class text_report : public report {
               textsubs_charset::origin_name(info.charset.how));
         if (info.format == TEXTSUBS_FORMAT_MICRODVD)
             print_rate(info);
-        if (info.format == TEXTSUBS_FORMAT_SSA || info.format == TEXTSUBS_FORMAT_ASS) {
+        if (textsubs_format_is_substation(info.format)) {
             print_header(*subs.header());
             for (uint32_t i = 0; i < subs.style_count() && i < TEXTSUBS_MAX_STYLES; i++)
                 print_style("style " + std::to_string(i), subs.style(i));
