@@ -155,6 +155,9 @@ json entry_object(const textsubs::Subtitles &subtitles, const entry_info &info)
                 {"read_status", status_name(e.status)},
                 {"layer", layer_of(e.text())},
                 {"raw", text_value(e.text())}};
+    // The MicroDVD rate line is an entry of the index that no host shows.
+    if (info.rate_line)
+        object["rate_line"] = true;
     if (info.line) {
         object["render_status"] = status_name(info.render_status);
         add_rendered_line(object, subtitles, *info.line);
