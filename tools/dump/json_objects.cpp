@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Entries list only what differs: a line's style from the style it refers
-// to, a run's state from the run defaults of the line's style, a
-// transform from its run's state. A reader rebuilds each full record from
-// the referenced one and the changes.
+// to, a run's state from the run defaults the line carries, a transform
+// from its run's state. A reader rebuilds each full record from the
+// referenced one and the changes.
 #include "json_objects.h"
 
 #include <cstring>
@@ -64,6 +64,9 @@ json line_object(const textsubs::Subtitles &subtitles, const textsubs_line &l)
     if (l.has_fade)
         object["fade"] = {{"a1", l.fade_a1}, {"a2", l.fade_a2}, {"a3", l.fade_a3}, {"t1", l.fade_t1},
                           {"t2", l.fade_t2}, {"t3", l.fade_t3}, {"t4", l.fade_t4}};
+    // Spelled out, so that a reader adds the runs' changes without knowing
+    // how a run starts from the style.
+    object["run_defaults"] = run_state_value(run_defaults(l.style));
     return object;
 }
 
