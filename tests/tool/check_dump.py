@@ -22,6 +22,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data")
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "preview"))
+import png  # noqa: E402
 SAMPLES = os.path.join(os.path.dirname(os.path.dirname(HERE)), "examples", "samples")
 COLOUR = re.compile(r"^#[0-9A-F]{8}$")
 STATUS = re.compile(r"^ZN_[A-Z_]+$|^status \d+$")
@@ -486,6 +488,20 @@ def case_rate():
             expected = f"[0] {entries[0]['start']} --> {entries[0]['end']}\n{mark}" if marked else None
             check(out.count(mark) == len(marked) and (not marked or expected in out),
                   f"rate line {text!r} {args}: the text form marks {out.count(mark)} entries")
+    # --png leaves out a rate line that lasts from 0 to 40 ms, and draws the entry after it.
+    with tempfile.TemporaryDirectory() as out:
+        frame = os.path.join(out, "frame.png")
+        text = b"{0}{1}25\n{25}{50}xx\n"
+        for time_ms, drawn in (("20", False), ("1500", True)):
+            proc = run("--format", "microdvd", "--png", time_ms, "--size", "320x180", "-o", frame, "-",
+                       stdin=text, expect_rc=None)
+            if b"not built in" in proc.stderr:
+                return
+            check(proc.returncode == 0, f"--png {time_ms}: exit code {proc.returncode}: {proc.stderr!r}")
+            with open(frame, "rb") as f:
+                image = png.decode(f.read())
+            opaque = sum(1 for row in image.rows for alpha in row[3::4] if alpha)
+            check((opaque > 0) == drawn, f"--png {time_ms}: {opaque} pixels drawn")
 
 
 def entry_indexes(*args, stdin=b""):
