@@ -15,7 +15,7 @@
 struct TextsubsGstSource {
     ZNfile file;
     textsubs_context *handle;
-    gboolean finished;  /* no entry left from the position on */
+    gboolean finished;      /* no entry left from the position on */
     gboolean has_rate_line; /* the file's first line is a MicroDVD rate line, never sent */
     textsubs_rate_line rate_line;
     textsubs_line line;
