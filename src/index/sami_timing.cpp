@@ -5,10 +5,7 @@
 
 namespace textsubs {
 
-const char SAMI_SYNC_TAG[] = "<SYNC Start=";
-
 namespace {
-constexpr uint32_t SAMI_MIN_LENGTH = 17; // "<SYNC Start=0><P>"
 
 // Whether the line opens with the tag exactly as written, as generated files
 // and most real ones do: the first match in any case is then at the start.

@@ -10,8 +10,6 @@ namespace textsubs {
 
 namespace {
 
-constexpr int32_t CLOCK_FIELD_LENGTH = 11; // "0:00:00.00" and one more character
-
 // Offsets in a field of the separators that are cut, and of the numbers.
 const uint32_t CLOCK_SEPARATORS[] = {1, 4, 7, 10};
 constexpr clock_layout CLOCK = {{0, 1}, {2, 2}, {5, 2}, {8, 2}, 10};
@@ -93,10 +91,13 @@ bool locate_fields(char *from, const char *line_end, int32_t start_col, int32_t 
     }
     return false;
 }
-static_assert(WORD_BYTES <= CLOCK_FIELD_LENGTH + 1, "a comma the walk leaves out begins too short a field");
+static_assert(WORD_BYTES <= SSA_CLOCK_FIELD_LENGTH + 1, "a comma the walk leaves out begins too short a field");
 
 // Whether a field holds a whole clock before the line ends.
-bool holds_clock(const char *field, const char *line_end) { return line_end - field >= CLOCK_FIELD_LENGTH; }
+bool holds_clock(const char *field, const char *line_end)
+{
+    return line_end - field >= ptrdiff_t(SSA_CLOCK_FIELD_LENGTH);
+}
 
 void cut_clock_field(char *field)
 {

@@ -39,10 +39,12 @@ std::string skip_reason(std::string_view line)
 skipped_lines microdvd_skipped(std::string_view data)
 {
     skipped_lines skipped;
-    line_cursor lines(data, TIMING_LINE_CAPACITY);
+    line_cursor lines(data, line_reader::timing_scan);
     numbered_line line;
     while (lines.next(line)) {
-        if (looks_like_timing(line.text) && !matches_rule(line.text))
+        if (matches_rule(line.text))
+            skipped.take(line.number);
+        else if (looks_like_timing(line.text))
             skipped.add(line.number, skip_reason(line.text));
     }
     return skipped;
