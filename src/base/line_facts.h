@@ -9,6 +9,8 @@
 
 #include <stdint.h>
 
+#include "base/literals.h"
+
 namespace textsubs {
 
 // The UTF-8 byte-order mark that many subtitle files begin with. The timing
@@ -59,11 +61,6 @@ inline constexpr section_heading SECTION_HEADINGS[] = {
     {"Styles]", script_section::styles},    {"Fonts]", script_section::fonts},
     {"Graphics]", script_section::graphics},
 };
-
-constexpr bool holds_character(const char *text, char c)
-{
-    return *text != '\0' && (*text == c || holds_character(text + 1, c));
-}
 
 constexpr bool every_heading_closes()
 {

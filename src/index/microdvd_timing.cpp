@@ -37,14 +37,8 @@ struct short_field {
 
 short_field read_short_field(char *field)
 {
-    // The terminator is no digit, so the walk stops on it at the latest.
-    uint32_t value = 0, digits = 0;
-    for (; digits < EXACT_DIGITS; digits++) {
-        const uint32_t digit = static_cast<unsigned char>(field[digits] - '0');
-        if (digit > 9)
-            break;
-        value = value * 10 + digit;
-    }
+    uint32_t value = 0;
+    const uint32_t digits = leading_digits(field, &value);
     if (digits == 0 || field[digits] != FRAME_CLOSE)
         return {nullptr, 0};
     return {field + digits, value};

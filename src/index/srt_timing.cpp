@@ -18,14 +18,7 @@ constexpr clock_layout CLOCK = {{0, 2}, {3, 2}, {6, 2}, {9, 3}, 1};
 // as most lines have no arrow there; on a line too short to hold it the
 // bytes compared are left from earlier lines, and the length test that
 // follows rejects the line whatever they are.
-bool has_arrow(const char *line)
-{
-    for (uint32_t i = 0; i < literal_length(SRT_ARROW); i++) {
-        if (line[SRT_ARROW_OFFSET + i] != SRT_ARROW[i])
-            return false;
-    }
-    return true;
-}
+bool has_arrow(const char *line) { return begins_with(line + SRT_ARROW_OFFSET, SRT_ARROW); }
 
 } // namespace
 
