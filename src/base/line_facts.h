@@ -31,9 +31,20 @@ inline constexpr uint32_t SRT_TIMING_LENGTH = 29;
 inline constexpr uint32_t SRT_ARROW_OFFSET = 13;
 inline constexpr char SRT_ARROW[] = "-->";
 
+// A SubStation script's event lines begin with DIALOGUE_PREFIX, written so;
+// a "Format:" line names the columns of its section's lines, the prefix in
+// any letter case.
+inline constexpr char DIALOGUE_PREFIX[] = "Dialogue:";
+inline constexpr char FORMAT_PREFIX[] = "Format:";
+
 // A SubStation Start or End field runs at least this far before the line
 // ends: "0:00:00.00" and one more character.
 inline constexpr uint32_t SSA_CLOCK_FIELD_LENGTH = 11;
+
+// A MicroDVD entry's line begins with the start frame's brace and holds
+// two closing braces: "{25}{75}Hello".
+inline constexpr char MICRODVD_FRAME_OPEN = '{';
+inline constexpr char MICRODVD_FRAME_CLOSE = '}';
 
 // A SAMI entry's line holds the tag (in any letter case) and at least this
 // many characters: "<SYNC Start=0><P>".

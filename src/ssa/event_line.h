@@ -5,6 +5,7 @@
 #define TEXTSUBS_SSA_EVENT_LINE_H
 
 #include "base/byte_scan.h"
+#include "base/line_facts.h"
 #include "base/literals.h"
 #include "ssa/format_columns.h"
 #include "textsubs.h"
@@ -12,8 +13,7 @@
 
 namespace textsubs {
 
-// What an event line read from a script begins with.
-inline constexpr char DIALOGUE_PREFIX[] = "Dialogue:";
+// What an event line read from a script begins with: DIALOGUE_PREFIX.
 inline constexpr uint32_t DIALOGUE_PREFIX_LENGTH = literal_length(DIALOGUE_PREFIX);
 // The prefix without its colon.
 inline constexpr uint32_t DIALOGUE_WORD_LENGTH = DIALOGUE_PREFIX_LENGTH - 1;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "base/line_facts.h"
 #include "base/literals.h"
 #include "ssa/format_columns.h"
 
@@ -6,7 +7,6 @@ namespace textsubs {
 
 namespace {
 
-constexpr char FORMAT_PREFIX[] = "Format:";
 
 // What may follow a name for it to be a whole column name: so "Outline" is
 // not found inside "OutlineColour".

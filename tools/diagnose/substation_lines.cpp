@@ -23,8 +23,8 @@ using section = textsubs::script_section;
 
 constexpr std::string_view EVENTS_HEADING = "[Events]";
 constexpr int COLUMN_ABSENT = -1;
-constexpr std::string_view FORMAT_PREFIX = "Format:";
-constexpr std::string_view DIALOGUE_PREFIX = "Dialogue:";
+constexpr std::string_view FORMAT_PREFIX = textsubs::FORMAT_PREFIX;
+constexpr std::string_view DIALOGUE_PREFIX = textsubs::DIALOGUE_PREFIX;
 constexpr std::string_view COMMENT_PREFIX = "Comment:";
 constexpr std::string_view START_NAME = "Start";
 constexpr std::string_view END_NAME = "End";
