@@ -102,15 +102,14 @@ void expect_diagnosis_explains_index(const std::string &name, const std::string 
     for (uint32_t format : FORMATS) {
         const testsupport::OpenedFile opened(format, data);
         const std::set<size_t> indexed = indexed_lines(opened, data, format);
-        const textsubs_diagnose::format_check *check = textsubs_diagnose::format_check_for(format);
-        const textsubs_diagnose::skipped_lines seen = check->find_skipped(data);
+        const textsubs_diagnose::skipped_lines seen = textsubs_diagnose::format_check_for(format)->find_skipped(data);
         const std::set<size_t> entries(seen.entries.begin(), seen.entries.end());
         std::set<size_t> skipped_yet_indexed;
         for (size_t line : seen.lines) {
             if (indexed.count(line))
                 skipped_yet_indexed.insert(line);
         }
-        const std::string where = name + " as " + check->label + " (" + std::to_string(format) + ")";
+        const std::string where = name + " as format " + std::to_string(format);
         EXPECT_EQ(entries, indexed) << where << ": the diagnosis takes lines" << listed(entries)
                                     << ", the library indexes" << listed(indexed);
         EXPECT_TRUE(skipped_yet_indexed.empty()) << where << ": reported skipped but indexed:"
@@ -156,6 +155,9 @@ const std::pair<const char *, std::string> EDGE_FILES[] = {
     {"ssa_fields", SSA_HEADER + "Dialogue: 0,0:00:01.00,0:00:02.00\nDialogue: 0,0:00:01.00,0:00:02.0\n"
                                 "Dialogue: 0,0:00:01.00\ndialogue: 0,0:00:01.00,0:00:02.00,x\n"
                                 " Dialogue: 0,0:00:01.00,0:00:02.00,x\nDialogue:0:00:01.00,0:00:02.00,Default,x\n"},
+    {"ssa_clock_lengths", SSA_HEADER + "Dialogue: 0,0:00:01.00,0:00:02.00x\nDialogue: 0,0:00:01.00,0:00:02.00\r\n"},
+    {"ssa_start_last", "[Events]\nFormat: Layer, End, Start\nDialogue: 0,0:00:02.00,0:00:01.00x\n"
+                       "Dialogue: 0,0:00:02.00,0:00:01.00\n"},
     {"ssa_sections", "[Script Info]\n; [Events]\n[Fonts]\n;[Events]\nFormat: Layer, Start, End, Text\n"
                      "[V4+ Styles]\nFormat: Name, Start\n[Events]\nFormat: Start, End, Text\n"
                      "Dialogue: 0:00:01.00,0:00:02.00,x\n"},
