@@ -27,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::corpus_root;
 
 constexpr uint32_t OUTPUT_SIZE = 2048;
 
@@ -122,13 +123,6 @@ const std::map<std::string, Expected> EXPECTED_COUNTS = {
     {"sami-parser-two-languages-crlf.smi", {ZN_OK, 20, ""}},
     {"subsrt-korean.smi", {ZN_OK, 11, ""}},
 };
-
-fs::path corpus_root()
-{
-    if (const char *env = std::getenv("TEXTSUBS_CORPUS"))
-        return env;
-    return TEXTSUBS_DEFAULT_CORPUS_DIR;
-}
 
 struct CorpusFile {
     fs::path path;

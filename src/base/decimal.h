@@ -15,14 +15,25 @@ constexpr uint32_t EXACT_DIGITS = 9;
 
 inline bool is_digit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
+// The digits text begins with, at most EXACT_DIGITS of them: how many, with
+// their value. The terminator is no digit, so the walk stops on it at the
+// latest.
+inline uint32_t leading_digits(const char *text, uint32_t *value)
+{
+    uint32_t read = 0, digits = 0;
+    for (; digits < EXACT_DIGITS && is_digit(text[digits]); digits++)
+        read = read * 10 + uint32_t(text[digits] - '0');
+    *value = read;
+    return digits;
+}
+
 // A run of 1 to EXACT_DIGITS digits followed by anything but a digit: true
 // with its value, which is what every conversion of the platform gives for
 // such text. Any other text (blanks, a sign, junk, a longer number) is false.
 inline bool short_digit_run(const char *text, uint32_t *value)
 {
-    uint32_t read = 0, digits = 0;
-    for (; digits < EXACT_DIGITS && is_digit(text[digits]); digits++)
-        read = read * 10 + uint32_t(text[digits] - '0');
+    uint32_t read = 0;
+    const uint32_t digits = leading_digits(text, &read);
     if (digits == 0 || is_digit(text[digits]))
         return false;
     *value = read;

@@ -12,7 +12,7 @@ template <uint32_t N> constexpr uint32_t literal_length(const char (&)[N]) { ret
 
 // Whether text begins with the first n bytes of word, none of them zero.
 // The first differing byte ends the test, so none past text's terminator
-// is read.
+// is read. Inline, as the timing rules test every line with it.
 inline bool begins_with(const char *text, const char *word, uint32_t n)
 {
     for (uint32_t i = 0; i < n; i++) {
@@ -20,6 +20,18 @@ inline bool begins_with(const char *text, const char *word, uint32_t n)
             return false;
     }
     return true;
+}
+
+// Whether text begins with a literal.
+template <uint32_t N> bool begins_with(const char *text, const char (&word)[N])
+{
+    return begins_with(text, word, N - 1);
+}
+
+// Whether text holds c before its terminator, for checks when compiling.
+constexpr bool holds_character(const char *text, char c)
+{
+    return *text != '\0' && (*text == c || holds_character(text + 1, c));
 }
 
 // Whether two texts are equal, for checks when compiling.

@@ -4,16 +4,15 @@
 #ifndef TEXTSUBS_INDEX_BYTE_ORDER_MARK_H
 #define TEXTSUBS_INDEX_BYTE_ORDER_MARK_H
 
-#include <stdint.h>
+#include "base/line_facts.h"
 
 namespace textsubs {
 
-constexpr uint32_t UTF8_BOM_LENGTH = 3;
-
+// The first differing byte ends the test, so none past line's terminator
+// is read.
 inline bool starts_with_utf8_bom(const char *line)
 {
-    return static_cast<unsigned char>(line[0]) == 0xEF && static_cast<unsigned char>(line[1]) == 0xBB &&
-           static_cast<unsigned char>(line[2]) == 0xBF;
+    return line[0] == UTF8_BOM[0] && line[1] == UTF8_BOM[1] && line[2] == UTF8_BOM[2];
 }
 
 } // namespace textsubs

@@ -7,15 +7,12 @@ namespace textsubs {
 
 namespace {
 
-constexpr char FRAME_OPEN = '{';
-constexpr char FRAME_CLOSE = '}';
-
 // The first "}" from text on, or null when the line ends first. A byte loop
 // costs less than a platform search here: the frame numbers are short.
 char *find_close(char *text)
 {
     for (char *c = text; *c != '\0'; c++) {
-        if (*c == FRAME_CLOSE)
+        if (*c == MICRODVD_FRAME_CLOSE)
             return c;
     }
     return nullptr;
@@ -37,15 +34,9 @@ struct short_field {
 
 short_field read_short_field(char *field)
 {
-    // The terminator is no digit, so the walk stops on it at the latest.
-    uint32_t value = 0, digits = 0;
-    for (; digits < EXACT_DIGITS; digits++) {
-        const uint32_t digit = static_cast<unsigned char>(field[digits] - '0');
-        if (digit > 9)
-            break;
-        value = value * 10 + digit;
-    }
-    if (digits == 0 || field[digits] != FRAME_CLOSE)
+    uint32_t value = 0;
+    const uint32_t digits = leading_digits(field, &value);
+    if (digits == 0 || field[digits] != MICRODVD_FRAME_CLOSE)
         return {nullptr, 0};
     return {field + digits, value};
 }
@@ -66,7 +57,7 @@ bool split_frames(char *line, frame_fields *f)
     const short_field start = read_short_field(line + 1);
     // The byte after the first "}" must be neither the terminator nor the
     // second "}" for the end field to start two bytes on.
-    if (start.close && start.close[1] != '\0' && start.close[1] != FRAME_CLOSE) {
+    if (start.close && start.close[1] != '\0' && start.close[1] != MICRODVD_FRAME_CLOSE) {
         const short_field end = read_short_field(start.close + 2);
         if (end.close) {
             *f = {start.close, end.close, start.value, end.value};
@@ -104,7 +95,7 @@ timing_result microdvd_timing_line(textsubs_context *h, char *line, timing_need 
     const uint32_t den = h->rate_forced == 1 ? h->forced_rate_den : h->frame_rate_den;
     if (uint64_t(num) * den == 0) // either is zero: one test instead of two
         return timing_result::fail;
-    if (line[0] != FRAME_OPEN)
+    if (line[0] != MICRODVD_FRAME_OPEN)
         return timing_result::skip;
     if (need == timing_need::match_only)
         return has_two_closes(line) ? timing_result::entry : timing_result::skip;

@@ -5,21 +5,12 @@
 
 namespace textsubs {
 
-const char SAMI_SYNC_TAG[] = "<SYNC Start=";
-
 namespace {
-constexpr uint32_t SAMI_MIN_LENGTH = 17; // "<SYNC Start=0><P>"
 
 // Whether the line opens with the tag exactly as written, as generated files
 // and most real ones do: the first match in any case is then at the start.
 // Stops at the first differing byte, so never reads past the terminator.
-bool opens_with_tag(const char *line)
-{
-    for (uint32_t i = 0; i < literal_length(SAMI_SYNC_TAG); i++)
-        if (line[i] != SAMI_SYNC_TAG[i])
-            return false;
-    return true;
-}
+bool opens_with_tag(const char *line) { return begins_with(line, SAMI_SYNC_TAG); }
 
 // Whether the line holds at least n bytes, reading no further than that.
 bool holds_at_least(const char *line, uint32_t n)

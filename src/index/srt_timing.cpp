@@ -7,10 +7,7 @@ namespace textsubs {
 
 namespace {
 
-constexpr uint32_t SRT_TIMING_LENGTH = 29; // "00:00:00,000 --> 00:00:00,000"
-constexpr uint32_t ARROW_OFFSET = 13;
-const char ARROW[] = "-->";
-static_assert(ARROW_OFFSET + literal_length(ARROW) <= TIMING_LINE_PEEK, "the arrow is read before the length");
+static_assert(SRT_ARROW_OFFSET + literal_length(SRT_ARROW) <= TIMING_LINE_PEEK, "the arrow is read before the length");
 
 // Offsets of the two clocks; each is laid out the same way. Each number
 // ends where its separator is, which clock_ms does not read past.
@@ -21,14 +18,7 @@ constexpr clock_layout CLOCK = {{0, 2}, {3, 2}, {6, 2}, {9, 3}, 1};
 // as most lines have no arrow there; on a line too short to hold it the
 // bytes compared are left from earlier lines, and the length test that
 // follows rejects the line whatever they are.
-bool has_arrow(const char *line)
-{
-    for (uint32_t i = 0; i < literal_length(ARROW); i++) {
-        if (line[ARROW_OFFSET + i] != ARROW[i])
-            return false;
-    }
-    return true;
-}
+bool has_arrow(const char *line) { return begins_with(line + SRT_ARROW_OFFSET, SRT_ARROW); }
 
 } // namespace
 

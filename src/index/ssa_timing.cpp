@@ -10,13 +10,9 @@ namespace textsubs {
 
 namespace {
 
-constexpr int32_t CLOCK_FIELD_LENGTH = 11; // "0:00:00.00" and one more character
-
 // Offsets in a field of the separators that are cut, and of the numbers.
 const uint32_t CLOCK_SEPARATORS[] = {1, 4, 7, 10};
 constexpr clock_layout CLOCK = {{0, 1}, {2, 2}, {5, 2}, {8, 2}, 10};
-
-constexpr char COLUMN_SEPARATOR = ',';
 
 // A timer (a speed in percent) that leaves the clocks as written: the
 // largest clock, 9:99:99.99, times 100 stays within 32 bits, so scaling by
@@ -24,24 +20,6 @@ constexpr char COLUMN_SEPARATOR = ',';
 constexpr uint32_t TIMER_AS_WRITTEN = 100;
 constexpr uint64_t LARGEST_CLOCK_MS = 9 * 3600000ull + 99 * 60000ull + 99 * 1000ull + 99 * 10ull;
 static_assert(LARGEST_CLOCK_MS * TIMER_AS_WRITTEN <= UINT32_MAX, "scaling at 100 % never wraps");
-
-// Whether the line begins with the event prefix; compared inline, as every
-// line of the script is tested. The terminator differs from every byte of
-// the prefix, so the loop stops at it.
-bool starts_with_dialogue(const char *line)
-{
-    for (uint32_t i = 0; i < DIALOGUE_PREFIX_LENGTH; i++) {
-        if (line[i] != DIALOGUE_PREFIX[i])
-            return false;
-    }
-    return true;
-}
-
-constexpr bool holds_no_comma(const char *text)
-{
-    return *text == '\0' || (*text != COLUMN_SEPARATOR && holds_no_comma(text + 1));
-}
-static_assert(holds_no_comma(DIALOGUE_PREFIX), "the comma walk begins after the prefix");
 
 // The commas of an event line are looked for eight bytes at a time.
 typedef uint64_t byte_word;
@@ -62,7 +40,7 @@ byte_word load_word(const char *bytes)
 // the sum stays within each byte, so no byte disturbs the next.
 byte_word comma_bytes(byte_word word)
 {
-    const byte_word zero_where_comma = word ^ (EVERY_BYTE * static_cast<unsigned char>(COLUMN_SEPARATOR));
+    const byte_word zero_where_comma = word ^ (EVERY_BYTE * static_cast<unsigned char>(FIELD_SEPARATOR));
     return ~(((zero_where_comma & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | zero_where_comma | LOW_SEVEN_BITS);
 }
 
@@ -93,10 +71,13 @@ bool locate_fields(char *from, const char *line_end, int32_t start_col, int32_t 
     }
     return false;
 }
-static_assert(WORD_BYTES <= CLOCK_FIELD_LENGTH + 1, "a comma the walk leaves out begins too short a field");
+static_assert(WORD_BYTES <= SSA_CLOCK_FIELD_LENGTH + 1, "a comma the walk leaves out begins too short a field");
 
 // Whether a field holds a whole clock before the line ends.
-bool holds_clock(const char *field, const char *line_end) { return line_end - field >= CLOCK_FIELD_LENGTH; }
+bool holds_clock(const char *field, const char *line_end)
+{
+    return line_end - field >= ptrdiff_t(SSA_CLOCK_FIELD_LENGTH);
+}
 
 void cut_clock_field(char *field)
 {
@@ -115,7 +96,7 @@ timing_result ssa_timing_line(textsubs_context *h, char *line, timing_need need,
     const int32_t end_col = h->event_columns[EVENT_END];
     if (start_col == COLUMN_ABSENT || end_col == COLUMN_ABSENT)
         return timing_result::fail;
-    if (!starts_with_dialogue(line))
+    if (!begins_with(line, DIALOGUE_PREFIX))
         return timing_result::skip;
     const char *const line_end = line + ZNasciiLength(line);
     char *start = nullptr, *end = nullptr;

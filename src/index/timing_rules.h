@@ -6,14 +6,12 @@
 #include <stddef.h>
 
 #include "base/decimal.h"
+#include "base/line_facts.h"
 #include "index/byte_order_mark.h"
 #include "textsubs.h"
 #include "zn_platform.h"
 
 namespace textsubs {
-
-// Every timing scan line goes into a buffer of this size.
-constexpr uint32_t TIMING_LINE_CAPACITY = 128;
 
 // Every byte of that buffer is initialised before the first line is read,
 // and a line begins at most a byte-order mark after its start, so a rule
@@ -120,9 +118,6 @@ timing_result srt_timing_line(textsubs_context *handle, char *line, timing_need 
 timing_result ssa_timing_line(textsubs_context *handle, char *line, timing_need need, timing_match *match);
 timing_result microdvd_timing_line(textsubs_context *handle, char *line, timing_need need, timing_match *match);
 timing_result sami_timing_line(textsubs_context *handle, char *line, timing_need need, timing_match *match);
-
-// The text that starts every SAMI entry, searched without regard to case.
-extern const char SAMI_SYNC_TAG[];
 
 // Sorts SubStation entries by start time, equal starts in file order.
 void sort_timing_index(textsubs_index_entry *entries, uint32_t count);

@@ -148,7 +148,7 @@ uint32_t map_fields(const textsubs_context *handle, mapped_field (&mapped)[FIELD
 // lines.
 char *fields_start(textsubs_context *handle, char *copy)
 {
-    if (begins_with(copy, DIALOGUE_PREFIX, DIALOGUE_PREFIX_LENGTH)) {
+    if (begins_with(copy, DIALOGUE_PREFIX)) {
         // The fields begin one character after the prefix; a line that ends
         // at the prefix has them all empty.
         return copy[DIALOGUE_PREFIX_LENGTH] == '\0' ? copy + DIALOGUE_PREFIX_LENGTH : copy + FIELDS_OFFSET_AFTER_PREFIX;
@@ -164,7 +164,7 @@ char *fields_start(textsubs_context *handle, char *copy)
 char *next_comma(char *field)
 {
     char *end = first_in_set(field, EVENT_FIELD_ENDS.has);
-    return *end == EVENT_FIELD_SEPARATOR ? end : nullptr;
+    return *end == FIELD_SEPARATOR ? end : nullptr;
 }
 
 // Moves past the field at field: true with field at the next one, false
@@ -205,17 +205,11 @@ char *read_fields(line_fields &f, char *field, uint32_t *commas)
     return field;
 }
 
-constexpr bool holds_no_comma(const char *text)
-{
-    return *text == '\0' || (*text != EVENT_FIELD_SEPARATOR && holds_no_comma(text + 1));
-}
-static_assert(holds_no_comma(DIALOGUE_PREFIX), "only the character after the prefix can be a comma");
-
 // Commas before the fields that fields_start found: at most the one
-// character skipped after the prefix.
+// character skipped after the prefix, as the prefix holds none.
 uint32_t commas_before_fields(const char *copy, const char *start)
 {
-    return start == copy + FIELDS_OFFSET_AFTER_PREFIX && copy[DIALOGUE_PREFIX_LENGTH] == EVENT_FIELD_SEPARATOR;
+    return start == copy + FIELDS_OFFSET_AFTER_PREFIX && copy[DIALOGUE_PREFIX_LENGTH] == FIELD_SEPARATOR;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "render/line_render.h"
 
 #include "base/literals.h"
+#include "base/record_colour.h"
 
 using namespace textsubs;
 
@@ -44,21 +45,10 @@ constexpr html_tag_rule HTML_TAG_RULES[] = {
 };
 
 constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
-constexpr uint32_t ALPHA_MASK = 0xFF000000u;
-constexpr uint32_t RGB_MASK = 0x00FFFFFFu;
 
-bool begins_exactly(const char *text, const char *prefix, uint32_t length)
+bool tag_matches(const char *text, const html_tag_rule &r)
 {
-    for (uint32_t i = 0; i < length; i++) {
-        if (text[i] != prefix[i]) // a shorter text differs at its terminator
-            return false;
-    }
-    return true;
-}
-
-bool begins_with(const char *text, const html_tag_rule &r)
-{
-    return r.match == letter_case::exact ? begins_exactly(text, r.begins_with, r.length)
+    return r.match == letter_case::exact ? begins_with(text, r.begins_with, r.length)
                                          : ZNNCompareAsciiCaseInsensitively(text, r.begins_with, r.length);
 }
 
@@ -70,7 +60,7 @@ void font_colour(textsubs_run_state &state, char *tag)
     tag[ZNasciiLength(tag) - 1] = '\0';
     uint32_t rgb = 0;
     ZNasciiHexToUint32(tag + literal_length(FONT_COLOUR_TAG), &rgb);
-    state.primary_colour = (rgb & RGB_MASK) | (state.primary_colour & ALPHA_MASK);
+    state.primary_colour = (rgb & RECORD_RGB_MASK) | (state.primary_colour & RECORD_OPACITY_MASK);
 }
 
 void apply(textsubs_run_state &state, const html_tag_rule &r, char *tag)
@@ -98,7 +88,7 @@ void apply(textsubs_run_state &state, const html_tag_rule &r, char *tag)
 void textsubs::read_html_tag(textsubs_context *handle, char *tag)
 {
     for (const html_tag_rule &r : HTML_TAG_RULES) {
-        if (begins_with(tag, r)) {
+        if (tag_matches(tag, r)) {
             apply(handle->segment.state, r, tag);
             return;
         }

@@ -5,21 +5,24 @@
 #define TEXTSUBS_SSA_EVENT_LINE_H
 
 #include "base/byte_scan.h"
+#include "base/line_facts.h"
 #include "base/literals.h"
+#include "ssa/format_columns.h"
 #include "textsubs.h"
 #include "zn_platform.h"
 
 namespace textsubs {
 
-// What an event line read from a script begins with.
-inline constexpr char DIALOGUE_PREFIX[] = "Dialogue:";
+// What an event line read from a script begins with: DIALOGUE_PREFIX.
 inline constexpr uint32_t DIALOGUE_PREFIX_LENGTH = literal_length(DIALOGUE_PREFIX);
 // The prefix without its colon.
 inline constexpr uint32_t DIALOGUE_WORD_LENGTH = DIALOGUE_PREFIX_LENGTH - 1;
 
+// The prefix holds no comma: a walk over the fields may begin after it.
+static_assert(!holds_character(DIALOGUE_PREFIX, FIELD_SEPARATOR), "the prefix holds no field separator");
+
 // What ends a field of an event line: its comma or the line's terminator.
-inline constexpr char EVENT_FIELD_SEPARATOR = ',';
-inline constexpr char EVENT_FIELD_SEPARATORS[] = {EVENT_FIELD_SEPARATOR, '\0'};
+inline constexpr char EVENT_FIELD_SEPARATORS[] = {FIELD_SEPARATOR, '\0'};
 inline constexpr byte_set EVENT_FIELD_ENDS = byte_set_of(EVENT_FIELD_SEPARATORS);
 
 // Positions of the names in Dialogue_info_string, and so of the slots of the

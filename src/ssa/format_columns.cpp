@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "base/line_facts.h"
 #include "base/literals.h"
 #include "ssa/format_columns.h"
 
@@ -6,14 +7,12 @@ namespace textsubs {
 
 namespace {
 
-constexpr char FORMAT_PREFIX[] = "Format:";
-constexpr char COLUMN_SEPARATOR = ',';
 
 // What may follow a name for it to be a whole column name: so "Outline" is
 // not found inside "OutlineColour".
 bool ends_column_name(char c)
 {
-    return c == '\0' || c == COLUMN_SEPARATOR || c == '\n' || c == '\r';
+    return c == '\0' || c == FIELD_SEPARATOR || c == '\n' || c == '\r';
 }
 
 } // namespace
@@ -48,7 +47,7 @@ int32_t column_of(const char *line, const char *found)
 {
     int32_t commas = 0;
     for (const char *c = line; c < found; c++) {
-        if (*c == COLUMN_SEPARATOR)
+        if (*c == FIELD_SEPARATOR)
             commas++;
     }
     return commas;
@@ -57,7 +56,7 @@ int32_t column_of(const char *line, const char *found)
 bool is_last_column(const char *found)
 {
     char *comma = nullptr;
-    return !ZNFindAsciiCharacter(found, COLUMN_SEPARATOR, &comma);
+    return !ZNFindAsciiCharacter(found, FIELD_SEPARATOR, &comma);
 }
 
 bool find_format_column(const char *line, const char *name, int32_t *column)

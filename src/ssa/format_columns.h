@@ -9,6 +9,11 @@
 
 namespace textsubs {
 
+// What separates the fields of a script's style and event lines, and so
+// the columns of their "Format:" lines: a column is the number of these
+// before it.
+inline constexpr char FIELD_SEPARATOR = ',';
+
 // A column slot of the handle that no "Format:" line has given a column.
 constexpr int32_t COLUMN_ABSENT = -1;
 

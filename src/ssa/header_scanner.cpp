@@ -19,37 +19,7 @@ using namespace textsubs;
 
 namespace {
 
-constexpr char COMMENT_MARK = ';';
 constexpr char CR = '\r';
-constexpr char HEADING_CLOSE = ']';
-
-// A line containing the tail enters the section, whatever the section was.
-// Tried in this order; the first that occurs decides. Every tail ends with
-// HEADING_CLOSE, so a line without it is no heading.
-struct section_heading {
-    const char *tail;
-    section_code section;
-};
-
-constexpr section_heading SECTION_HEADINGS[] = {
-    {"Info]", SECTION_SCRIPT_INFO},
-    {"Events]", SECTION_EVENTS},
-    {"Styles]", SECTION_STYLES},
-    {"Fonts]", SECTION_FONTS},
-    {"Graphics]", SECTION_GRAPHICS},
-};
-
-constexpr bool holds(const char *text, char c) { return *text != '\0' && (*text == c || holds(text + 1, c)); }
-
-constexpr bool every_heading_closes()
-{
-    for (const section_heading &heading : SECTION_HEADINGS) {
-        if (!holds(heading.tail, HEADING_CLOSE))
-            return false;
-    }
-    return true;
-}
-static_assert(every_heading_closes(), "the heading test looks for HEADING_CLOSE first");
 
 // Which handler reads the lines of a section in each pass; sections not
 // listed, and null handlers, ignore their lines. Where only some lines are
@@ -58,30 +28,28 @@ static_assert(every_heading_closes(), "the heading test looks for HEADING_CLOSE 
 typedef bool (*section_line_test)(const char *line);
 
 struct section_handlers {
-    section_code section;
+    script_section section;
     section_line_handler main_pass;
     section_line_handler font_pass;
     section_line_test reads; // null: every line
 };
 
 const section_handlers SECTION_HANDLERS[] = {
-    {SECTION_SCRIPT_INFO, script_info_line, nullptr, nullptr},
-    {SECTION_STYLES, styles_line, nullptr, nullptr},
-    {SECTION_EVENTS, events_line, nullptr, is_format_line},
-    {SECTION_FONTS, count_fonts_line, decode_fonts_line, nullptr},
+    {script_section::script_info, script_info_line, nullptr, nullptr},
+    {script_section::styles, styles_line, nullptr, nullptr},
+    {script_section::events, events_line, nullptr, is_format_line},
+    {script_section::fonts, count_fonts_line, decode_fonts_line, nullptr},
 };
 
-// The fonts and graphics sections hold encoded data, where ";" is a
-// character like any other.
-bool is_comment(section_code section, const char *line)
+bool is_comment(script_section section, const char *line)
 {
-    return section != SECTION_FONTS && section != SECTION_GRAPHICS && line[0] == COMMENT_MARK;
+    return section_has_comments(section) && line[0] == SECTION_COMMENT_MARK;
 }
 
-bool find_section_heading(const char *line, section_code *section)
+bool find_section_heading(const char *line, script_section *section)
 {
     char *found = nullptr; // the platform stores the position; it is not needed
-    if (!ZNFindAsciiCharacter(line, HEADING_CLOSE, &found))
+    if (!ZNFindAsciiCharacter(line, SECTION_HEADING_CLOSE, &found))
         return false;
     for (const section_heading &heading : SECTION_HEADINGS) {
         if (ZNFindAsciiString(line, heading.tail, &found) >= 0) {
@@ -92,7 +60,7 @@ bool find_section_heading(const char *line, section_code *section)
     return false;
 }
 
-const section_handlers *handlers_of(section_code section)
+const section_handlers *handlers_of(script_section section)
 {
     for (const section_handlers &h : SECTION_HANDLERS) {
         if (h.section == section)
@@ -131,7 +99,7 @@ header_scan new_scan(textsubs_context *handle, bool font_pass)
     header_scan scan = {};
     scan.handle = handle;
     scan.font_pass = font_pass;
-    scan.section = SECTION_NONE;
+    scan.section = script_section::none;
     scan.counting_font = NO_FONT;
     return scan;
 }

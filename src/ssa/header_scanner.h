@@ -4,29 +4,18 @@
 #ifndef TEXTSUBS_SSA_HEADER_SCANNER_H
 #define TEXTSUBS_SSA_HEADER_SCANNER_H
 
+#include "base/line_facts.h"
 #include "textsubs.h"
 #include "zn_platform.h"
 
 namespace textsubs {
-
-// Every header line goes into a buffer of this size: at most 511 characters.
-constexpr uint32_t HEADER_LINE_CAPACITY = 512;
-
-enum section_code : uint32_t {
-    SECTION_NONE = 55,
-    SECTION_SCRIPT_INFO = 56,
-    SECTION_STYLES = 57,
-    SECTION_EVENTS = 58,
-    SECTION_FONTS = 59,
-    SECTION_GRAPHICS = 60,
-};
 
 constexpr int32_t NO_FONT = -1;
 
 struct header_scan {
     textsubs_context *handle;
     bool font_pass;          // false: the main pass
-    section_code section;    // the section the current line belongs to
+    script_section section;  // the section the current line belongs to
     int32_t line_number;     // lines delivered so far, the current one included
     bool styles_format_seen; // a styles "Format:" line named Name and Fontname
 

@@ -5,6 +5,7 @@
 #ifndef TEXTSUBS_SSA_SCRIPT_VALUES_H
 #define TEXTSUBS_SSA_SCRIPT_VALUES_H
 
+#include "base/record_colour.h"
 #include "textsubs.h"
 #include "zn_platform.h"
 
@@ -67,8 +68,6 @@ inline uint32_t rgb_from_script_bgr(uint32_t bbggrr)
 
 // A colour code in a line ("\c", MicroDVD's "{c:$...}") changes the colour
 // and keeps the record's opacity.
-inline constexpr uint32_t RECORD_OPACITY_MASK = 0xFF000000u;
-
 inline uint32_t recoloured(uint32_t record_colour, uint32_t bbggrr)
 {
     return (record_colour & RECORD_OPACITY_MASK) | rgb_from_script_bgr(bbggrr);

@@ -12,7 +12,6 @@ namespace {
 
 const char STYLE_PREFIX[] = "Style:";
 const char DEFAULT_STYLE_NAME[] = "Default";
-constexpr char FIELD_SEPARATOR = ',';
 constexpr char BLANK = ' ';
 
 const char *column_name(const style_column_row &row, int32_t script_version)

@@ -9,8 +9,6 @@ namespace {
 
 const char HEX_PREFIXES[][3] = {"0x", "&H"};
 constexpr uint32_t HEX_PREFIX_LENGTH = 2;
-// The transparency byte of a script colour, which becomes the opacity.
-constexpr uint32_t SCRIPT_ALPHA_MASK = 0xFF000000u;
 
 struct border_code {
     uint8_t script_value;
@@ -29,9 +27,11 @@ bool has_hex_prefix(const char *field)
 
 } // namespace
 
+// The transparency byte of a script colour stands where the record's
+// opacity does, and becomes it.
 uint32_t colour_from_script_layout(uint32_t v)
 {
-    return (~v & SCRIPT_ALPHA_MASK) | rgb_from_script_bgr(v);
+    return (~v & RECORD_OPACITY_MASK) | rgb_from_script_bgr(v);
 }
 
 uint32_t script_colour(const char *field)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "textsubs.h"
@@ -13,6 +15,17 @@
 #include "zn_platform_ref.h"
 
 namespace testsupport {
+
+#ifdef TEXTSUBS_DEFAULT_CORPUS_DIR
+// The folder of real subtitle files from other projects: TEXTSUBS_CORPUS
+// when set, else the one the build was configured with.
+inline std::filesystem::path corpus_root()
+{
+    if (const char *env = std::getenv("TEXTSUBS_CORPUS"))
+        return env;
+    return TEXTSUBS_DEFAULT_CORPUS_DIR;
+}
+#endif
 
 // A file over a copy of some text, closed at the end of the scope.
 class MemoryFile {

@@ -69,7 +69,6 @@ class lines_at_any_end {
     }
 
   private:
-    static constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
     std::string_view data_;
     size_t position_ = 0;
 };

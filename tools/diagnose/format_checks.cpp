@@ -19,6 +19,7 @@ constexpr format_check FORMAT_CHECKS[] = {
 
 void skipped_lines::add(size_t line, const std::string &reason)
 {
+    lines.push_back(line);
     if (count++ == 0) {
         first_line = line;
         first_reason = reason;

@@ -7,17 +7,23 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textsubs_diagnose {
 
-// Lines that look like timing lines but that the rule skips: how many, and
-// the first with the reason (a sentence without its line number).
+// What a format's rule makes of a file's lines: the lines that look like
+// timing lines but that it skips (how many, the number of each, and the
+// first with the reason, a sentence without its line number), and the lines
+// it takes as entries. A line read in several pieces may be listed for each.
 struct skipped_lines {
     size_t count = 0;
     size_t first_line = 0;
     std::string first_reason;
+    std::vector<size_t> lines;
+    std::vector<size_t> entries;
 
     void add(size_t line, const std::string &reason);
+    void take(size_t line) { entries.push_back(line); }
 };
 
 struct format_check {

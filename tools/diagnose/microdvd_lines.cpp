@@ -7,21 +7,25 @@ namespace textsubs_diagnose {
 
 namespace {
 
+using textsubs::MICRODVD_FRAME_CLOSE;
+using textsubs::MICRODVD_FRAME_OPEN;
+
 const char RULE[] = "a MicroDVD line begins with {start}{end}, frame numbers in braces, as in {25}{75}Hello";
 
 bool matches_rule(std::string_view line)
 {
-    if (line.empty() || line[0] != '{')
+    if (line.empty() || line[0] != MICRODVD_FRAME_OPEN)
         return false;
-    const size_t first_close = line.find('}');
-    return first_close != std::string_view::npos && line.find('}', first_close + 1) != std::string_view::npos;
+    const size_t first_close = line.find(MICRODVD_FRAME_CLOSE);
+    return first_close != std::string_view::npos &&
+           line.find(MICRODVD_FRAME_CLOSE, first_close + 1) != std::string_view::npos;
 }
 
 // "{25}" or "[25]" after any blanks.
 bool looks_like_timing(std::string_view line)
 {
     const std::string_view text = skip_blanks(line);
-    return text.size() > 1 && (text[0] == '{' || text[0] == '[') && is_digit(text[1]);
+    return text.size() > 1 && (text[0] == MICRODVD_FRAME_OPEN || text[0] == '[') && is_digit(text[1]);
 }
 
 std::string skip_reason(std::string_view line)
@@ -39,10 +43,12 @@ std::string skip_reason(std::string_view line)
 skipped_lines microdvd_skipped(std::string_view data)
 {
     skipped_lines skipped;
-    line_cursor lines(data, TIMING_LINE_CAPACITY);
+    line_cursor lines(data, line_reader::timing_scan);
     numbered_line line;
     while (lines.next(line)) {
-        if (looks_like_timing(line.text) && !matches_rule(line.text))
+        if (matches_rule(line.text))
+            skipped.take(line.number);
+        else if (looks_like_timing(line.text))
             skipped.add(line.number, skip_reason(line.text));
     }
     return skipped;

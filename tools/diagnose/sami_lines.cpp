@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SAMI: an entry's line holds "<SYNC Start=" in any letter case and a ">",
-// and has at least 17 characters ("<SYNC Start=0><P>").
+// and is long enough for "<SYNC Start=0><P>".
 #include "format_checks.h"
 #include "text_lines.h"
 
@@ -8,8 +8,8 @@ namespace textsubs_diagnose {
 
 namespace {
 
-constexpr size_t SAMI_MIN_LENGTH = 17;
-constexpr std::string_view SYNC_TAG = "<SYNC Start=";
+using textsubs::SAMI_MIN_LENGTH;
+constexpr std::string_view SYNC_TAG = textsubs::SAMI_SYNC_TAG;
 constexpr std::string_view SYNC_WORD = "<SYNC";
 constexpr std::string_view SAMI_TAG = "<SAMI";
 
@@ -28,7 +28,7 @@ std::string skip_reason(std::string_view line)
         return excerpt(line) + " writes the tag otherwise; the library reads <SYNC Start=N> as written here "
                                "(one blank, no blank around \"=\"; any letter case)";
     return excerpt(line) + " has only " + std::to_string(line.size()) + " characters; a line with <SYNC Start=N> " +
-           "needs at least 17, as in <SYNC Start=0><P>";
+           "needs at least " + std::to_string(SAMI_MIN_LENGTH) + ", as in <SYNC Start=0><P>";
 }
 
 } // namespace
@@ -36,10 +36,12 @@ std::string skip_reason(std::string_view line)
 skipped_lines sami_skipped(std::string_view data)
 {
     skipped_lines skipped;
-    line_cursor lines(data, TIMING_LINE_CAPACITY);
+    line_cursor lines(data, line_reader::timing_scan);
     numbered_line line;
     while (lines.next(line)) {
-        if (find_folded(line.text, SYNC_WORD) != std::string_view::npos && !matches_rule(line.text))
+        if (matches_rule(line.text))
+            skipped.take(line.number);
+        else if (find_folded(line.text, SYNC_WORD) != std::string_view::npos)
             skipped.add(line.number, skip_reason(line.text));
     }
     return skipped;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// SubRip: a timing line has at least 29 characters with "-->" at offset 13
+// SubRip: a timing line is long enough and has the arrow at its offset
 // ("00:00:01,500 --> 00:00:04,000"); the numbers themselves are not checked.
 #include "format_checks.h"
 #include "text_lines.h"
@@ -8,14 +8,19 @@ namespace textsubs_diagnose {
 
 namespace {
 
-constexpr size_t SRT_TIMING_LENGTH = 29;
-constexpr size_t ARROW_OFFSET = 13;
-constexpr std::string_view ARROW = "-->";
-const char RULE[] = "a SubRip timing line has 29 characters, HH:MM:SS,mmm --> HH:MM:SS,mmm, with the arrow at the 14th";
+using textsubs::SRT_ARROW_OFFSET;
+using textsubs::SRT_TIMING_LENGTH;
+constexpr std::string_view ARROW = textsubs::SRT_ARROW;
+
+std::string rule()
+{
+    return "a SubRip timing line has " + std::to_string(SRT_TIMING_LENGTH) +
+           " characters, HH:MM:SS,mmm --> HH:MM:SS,mmm, with the arrow at the " + ordinal(SRT_ARROW_OFFSET + 1);
+}
 
 bool matches_rule(std::string_view line)
 {
-    return line.size() >= SRT_TIMING_LENGTH && line.substr(ARROW_OFFSET, ARROW.size()) == ARROW;
+    return line.size() >= SRT_TIMING_LENGTH && line.substr(SRT_ARROW_OFFSET, ARROW.size()) == ARROW;
 }
 
 // An arrow with a clock before it: "0:00:01,000 --> 0:00:02,000".
@@ -28,11 +33,11 @@ bool looks_like_timing(std::string_view line, size_t arrow)
 
 std::string skip_reason(std::string_view line, size_t arrow)
 {
-    if (arrow != ARROW_OFFSET)
+    if (arrow != SRT_ARROW_OFFSET)
         return excerpt(line) + " looks like a timing line but has its arrow at character " +
-               std::to_string(arrow + 1) + "; " + RULE;
+               std::to_string(arrow + 1) + "; " + rule();
     return excerpt(line) + " looks like a timing line but has " + std::to_string(without_cr(line).size()) +
-           " characters; " + RULE;
+           " characters; " + rule();
 }
 
 } // namespace
@@ -40,16 +45,18 @@ std::string skip_reason(std::string_view line, size_t arrow)
 skipped_lines srt_skipped(std::string_view data)
 {
     skipped_lines skipped;
-    line_cursor lines(data, TIMING_LINE_CAPACITY);
+    line_cursor lines(data, line_reader::timing_scan);
     numbered_line line;
     while (lines.next(line)) {
         const size_t arrow = line.text.find(ARROW);
-        if (looks_like_timing(line.text, arrow) && !matches_rule(line.text))
+        if (matches_rule(line.text))
+            skipped.take(line.number);
+        else if (looks_like_timing(line.text, arrow))
             skipped.add(line.number, skip_reason(line.text, arrow));
     }
     return skipped;
 }
 
-std::string srt_none(std::string_view) { return std::string("no SubRip timing line; ") + RULE; }
+std::string srt_none(std::string_view) { return "no SubRip timing line; " + rule(); }
 
 } // namespace textsubs_diagnose

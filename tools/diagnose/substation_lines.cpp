@@ -5,7 +5,7 @@
 // ("0:00:00.00") and one more character.
 //
 // The header is followed as the library's header scanner does: a line
-// holding "]" and one of the section names below (first match in this
+// holding "]" and one of the section headings (first match in their
 // order) enters that section, whatever the section was; a ";" line is a
 // comment except in the fonts and graphics sections; "Format:" must begin
 // the line (any letter case), and a column name matches only when it is
@@ -19,27 +19,16 @@ namespace textsubs_diagnose {
 
 namespace {
 
-enum class section { none, script_info, events, styles, fonts, graphics };
-
-struct section_heading {
-    std::string_view tail;
-    section entered;
-};
-
-constexpr section_heading SECTION_HEADINGS[] = {
-    {"Info]", section::script_info}, {"Events]", section::events},   {"Styles]", section::styles},
-    {"Fonts]", section::fonts},      {"Graphics]", section::graphics},
-};
+using section = textsubs::script_section;
 
 constexpr std::string_view EVENTS_HEADING = "[Events]";
 constexpr int COLUMN_ABSENT = -1;
-constexpr char COMMENT_MARK = ';';
-constexpr std::string_view FORMAT_PREFIX = "Format:";
-constexpr std::string_view DIALOGUE_PREFIX = "Dialogue:";
+constexpr std::string_view FORMAT_PREFIX = textsubs::FORMAT_PREFIX;
+constexpr std::string_view DIALOGUE_PREFIX = textsubs::DIALOGUE_PREFIX;
 constexpr std::string_view COMMENT_PREFIX = "Comment:";
 constexpr std::string_view START_NAME = "Start";
 constexpr std::string_view END_NAME = "End";
-constexpr size_t CLOCK_FIELD_LENGTH = 11; // "0:00:00.00" and one more character
+using textsubs::SSA_CLOCK_FIELD_LENGTH;
 
 // What the header tells about the event columns, and where.
 struct events_survey {
@@ -53,11 +42,11 @@ struct events_survey {
 
 bool find_heading(std::string_view line, section &current)
 {
-    if (line.find(']') == std::string_view::npos)
+    if (line.find(textsubs::SECTION_HEADING_CLOSE) == std::string_view::npos)
         return false;
-    for (const section_heading &heading : SECTION_HEADINGS) {
+    for (const textsubs::section_heading &heading : textsubs::SECTION_HEADINGS) {
         if (line.find(heading.tail) != std::string_view::npos) {
-            current = heading.entered;
+            current = heading.section;
             return true;
         }
     }
@@ -84,7 +73,7 @@ void find_column(std::string_view line, std::string_view name, int &column)
 
 bool is_comment(section current, std::string_view line)
 {
-    return current != section::fonts && current != section::graphics && !line.empty() && line[0] == COMMENT_MARK;
+    return textsubs::section_has_comments(current) && !line.empty() && line[0] == textsubs::SECTION_COMMENT_MARK;
 }
 
 void survey_events_line(events_survey &survey, const numbered_line &line, std::string_view text)
@@ -105,7 +94,7 @@ events_survey survey_events(std::string_view data)
 {
     events_survey survey;
     section current = section::none;
-    line_cursor lines(data, HEADER_LINE_CAPACITY);
+    line_cursor lines(data, line_reader::header_scan);
     numbered_line line;
     while (lines.next(line)) {
         const std::string_view text = without_cr(line.text);
@@ -179,7 +168,7 @@ std::string dialogue_problem(std::string_view line, const events_survey &survey)
         return excerpt(line) + " ends before its Start and End fields (fields " +
                std::to_string(survey.start_column + 1) + " and " + std::to_string(survey.end_column + 1) +
                " of the [Events] \"Format:\" line)";
-    if (line.size() - start < CLOCK_FIELD_LENGTH || line.size() - end < CLOCK_FIELD_LENGTH)
+    if (line.size() - start < SSA_CLOCK_FIELD_LENGTH || line.size() - end < SSA_CLOCK_FIELD_LENGTH)
         return excerpt(line) + " has a Start or End field shorter than a clock (H:MM:SS.CC) and one more "
                                "character";
     return "";
@@ -212,13 +201,15 @@ skipped_lines substation_skipped(std::string_view data)
     const events_survey survey = survey_events(data);
     if (survey.start_column == COLUMN_ABSENT || survey.end_column == COLUMN_ABSENT)
         return skipped;
-    line_cursor lines(data, TIMING_LINE_CAPACITY);
+    line_cursor lines(data, line_reader::timing_scan);
     numbered_line line;
     while (lines.next(line)) {
         if (!starts_with_folded(skip_blanks(line.text), DIALOGUE_PREFIX))
             continue;
         const std::string problem = dialogue_problem(line.text, survey);
-        if (!problem.empty())
+        if (problem.empty())
+            skipped.take(line.number);
+        else
             skipped.add(line.number, problem);
     }
     return skipped;
@@ -226,7 +217,7 @@ skipped_lines substation_skipped(std::string_view data)
 
 std::string substation_none(std::string_view data)
 {
-    line_cursor lines(data, TIMING_LINE_CAPACITY);
+    line_cursor lines(data, line_reader::timing_scan);
     numbered_line line;
     while (lines.next(line)) {
         if (starts_with(line.text, COMMENT_PREFIX))

@@ -7,23 +7,25 @@ namespace textsubs_diagnose {
 
 namespace {
 
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 constexpr size_t EXCERPT_LENGTH = 40;
 
 char fold(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 } // namespace
 
-line_cursor::line_cursor(std::string_view data, size_t capacity) : data_(data), room_(capacity - 1)
+line_cursor::line_cursor(std::string_view data, line_reader reader)
+    : data_(data),
+      room_((reader == line_reader::timing_scan ? textsubs::TIMING_LINE_CAPACITY : textsubs::HEADER_LINE_CAPACITY) -
+            1),
+      drops_mark_(reader == line_reader::timing_scan)
 {
-    if (starts_with(data_, UTF8_BOM))
-        data_.remove_prefix(UTF8_BOM.size());
 }
 
 bool line_cursor::next(numbered_line &line)
 {
     if (position_ >= data_.size())
         return false;
+    const bool first = position_ == 0;
     const std::string_view rest = data_.substr(position_);
     const size_t lf = rest.substr(0, room_).find('\n');
     std::string_view piece;
@@ -41,6 +43,8 @@ bool line_cursor::next(numbered_line &line)
             number_++;
         }
     }
+    if (first && drops_mark_ && starts_with(piece, UTF8_BOM))
+        piece.remove_prefix(UTF8_BOM.size());
     line.text = piece.substr(0, piece.find('\0'));
     return true;
 }
@@ -103,6 +107,28 @@ std::string excerpt(std::string_view text)
     }
     shown += text.size() > EXCERPT_LENGTH ? "...\"" : "\"";
     return shown;
+}
+
+std::string ordinal(size_t number)
+{
+    constexpr size_t TEENS_FROM = 11, TEENS_TO = 13;
+    const char *suffix = "th";
+    if (number % 100 < TEENS_FROM || number % 100 > TEENS_TO) {
+        switch (number % 10) {
+        case 1:
+            suffix = "st";
+            break;
+        case 2:
+            suffix = "nd";
+            break;
+        case 3:
+            suffix = "rd";
+            break;
+        default:
+            break;
+        }
+    }
+    return std::to_string(number) + suffix;
 }
 
 std::string at_line(size_t number, const std::string &what) { return "line " + std::to_string(number) + ": " + what; }
