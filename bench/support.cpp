@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "bench_support.h"
+#include "support.h"
 
 #include <cstdlib>
 
