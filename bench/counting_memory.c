@@ -1,27 +1,21 @@
 /* SPDX-License-Identifier: MIT */
 /* The count of the benchmarks' platform: the reference platform's memory.c,
- * built with ZN_PLATFORM_COUNTING, reports each block it hands out and takes
- * back. */
+ * built with ZN_PLATFORM_COUNTING, keeps it in zn_counted_memory. */
 #include "counting_memory.h"
 
 #include "count_points.h"
 
-static zn_bench_memory memory;
+zn_memory_count zn_counted_memory;
 
-void zn_count_allocated(uint32_t size)
+zn_bench_memory zn_bench_memory_now(void)
 {
-    memory.live_bytes += size;
-    if (memory.live_bytes > memory.peak_bytes)
-        memory.peak_bytes = memory.live_bytes;
-    memory.allocations++;
+    const zn_bench_memory now = {zn_counted_memory.live_bytes, zn_counted_memory.peak_bytes,
+                                 zn_counted_memory.allocations};
+    return now;
 }
-
-void zn_count_freed(uint32_t size) { memory.live_bytes -= size; }
-
-zn_bench_memory zn_bench_memory_now(void) { return memory; }
 
 void zn_bench_memory_reset_peak(void)
 {
-    memory.peak_bytes = memory.live_bytes;
-    memory.allocations = 0;
+    zn_counted_memory.peak_bytes = zn_counted_memory.live_bytes;
+    zn_counted_memory.allocations = 0;
 }
