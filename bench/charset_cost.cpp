@@ -7,14 +7,13 @@
 //   textsubs_bench_charset DIR [ENTRIES...]
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <iconv.h>
 #include <string>
 #include <vector>
 
 #include "charset.h"
 #include "generator/seeded_random.h"
-#include "generator/subtitle_files.h"
+#include "generator/file_set.h"
 #include "textsubs.h"
 #include "zn_platform_ref.h"
 
@@ -120,24 +119,21 @@ void measure(const char *name, uint32_t format, const std::string &bytes, const 
 
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DIR [ENTRIES...]\n", argv[0]);
-        return 2;
-    }
+    std::string dir;
     std::vector<uint32_t> counts;
-    for (int i = 2; i < argc; i++)
-        counts.push_back(uint32_t(std::strtoul(argv[i], nullptr, 10)));
-    if (counts.empty())
-        counts = {1000, 10000, 100000};
+    if (!benchgen::read_file_arguments(argc, argv, dir, counts))
+        return 2;
+    const std::vector<benchgen::generated_file> files = benchgen::generated_files(dir, counts);
+    if (files.empty()) {
+        std::fprintf(stderr, "cannot write into %s\n", dir.c_str());
+        return 1;
+    }
     std::printf("%-28s %-8s %8s %10s %-14s %10s %10s %9s\n", "file", "asked", "entries", "MB", "read as",
                 "decode ms", "open ms", "share");
-    for (uint32_t k = 0; k < benchgen::FILE_KIND_COUNT; k++) {
-        for (uint32_t n : counts) {
-            const benchgen::file_kind_info &kind = benchgen::FILE_KINDS[k];
-            const std::string path = benchgen::ensure_generated_file(argv[1], kind.kind, n);
-            const std::string label = std::string(kind.name) + "/" + std::to_string(n);
-            measure(label.c_str(), kind.format, read_file(path), "auto");
-        }
+    for (const benchgen::generated_file &f : files) {
+        const benchgen::file_kind_info &kind = benchgen::info_of(f.kind);
+        const std::string label = std::string(kind.name) + "/" + std::to_string(f.entries);
+        measure(label.c_str(), kind.format, read_file(f.path), "auto");
     }
     const std::string cyrillic = to_charset(russian_srt(CYRILLIC_ENTRIES), "WINDOWS-1251");
     const std::string label = "srt_cp1251/" + std::to_string(CYRILLIC_ENTRIES);

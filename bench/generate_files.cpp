@@ -3,32 +3,23 @@
 // line: the format code, the entry count and the path.
 //   textsubs_bench_generate DIR [ENTRIES...]
 #include <cstdio>
-#include <cstdlib>
-#include <vector>
 
-#include "generator/subtitle_files.h"
+#include "generator/file_set.h"
 
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DIR [ENTRIES...]\n", argv[0]);
-        return 2;
-    }
+    std::string dir;
     std::vector<uint32_t> counts;
-    for (int i = 2; i < argc; i++)
-        counts.push_back(uint32_t(std::strtoul(argv[i], nullptr, 10)));
-    if (counts.empty())
-        counts = {1000, 10000, 100000};
-    for (uint32_t k = 0; k < benchgen::FILE_KIND_COUNT; k++) {
-        for (uint32_t n : counts) {
-            const std::string path = benchgen::ensure_generated_file(argv[1], benchgen::FILE_KINDS[k].kind, n);
-            if (path.empty()) {
-                std::fprintf(stderr, "cannot write into %s\n", argv[1]);
-                return 1;
-            }
-            std::printf("%s %u %u %s\n", benchgen::FILE_KINDS[k].name, benchgen::FILE_KINDS[k].format, n,
-                        path.c_str());
-        }
+    if (!benchgen::read_file_arguments(argc, argv, dir, counts))
+        return 2;
+    const std::vector<benchgen::generated_file> files = benchgen::generated_files(dir, counts);
+    if (files.empty()) {
+        std::fprintf(stderr, "cannot write into %s\n", dir.c_str());
+        return 1;
+    }
+    for (const benchgen::generated_file &f : files) {
+        const benchgen::file_kind_info &kind = benchgen::info_of(f.kind);
+        std::printf("%s %u %u %s\n", kind.name, kind.format, f.entries, f.path.c_str());
     }
     return 0;
 }

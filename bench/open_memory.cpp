@@ -3,7 +3,7 @@
 // opens a file, against the handle alone and twelve bytes per entry.
 #include <cstdio>
 
-#include "bench_register.h"
+#include "register.h"
 #include "counting_memory.h"
 #include "zn_platform_ref.h"
 

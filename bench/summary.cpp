@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bench_register.h"
+#include "register.h"
 
 namespace bench {
 

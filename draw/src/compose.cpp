@@ -7,6 +7,7 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "perspective.h"
 #include "textsubs_draw.h"
 
 namespace tsdraw {
@@ -16,9 +17,8 @@ namespace {
 constexpr double SLANT = 0.2; // synthesised italic: x moves this much per unit of height
 constexpr double EMBOLDEN_SHARE = 1.0 / 40; // synthesised bold: the outline grows by this share of the em
 constexpr int PHASES = 8; // sub-pixel positions of a cached glyph, per axis
-// From the eye to the text plane, in script pixels: the distance the common
-// renderers use (20000 in 1/64 pixel of the layout frame).
-constexpr double PERSPECTIVE_DISTANCE = 20000.0 / 64;
+// From the eye to the text plane, in script pixels of the layout frame.
+constexpr double PERSPECTIVE_DISTANCE = TSDRAW_PERSPECTIVE_DISTANCE_64THS / 64.0;
 // Bars of a font that gives none, in ems: below and above the baseline.
 constexpr double UNDERLINE_CENTRE = 0.1, STRIKE_TOP = 0.3, BAR_THICKNESS = 0.05;
 constexpr double PI = 3.14159265358979323846;

@@ -19,7 +19,6 @@ Chromium (see browser.py) and print "skipped:" when there is none:
 import json
 import os
 import re
-import shlex
 import subprocess
 import sys
 import tempfile
@@ -27,9 +26,12 @@ import time
 import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
 import browser  # noqa: E402
 import png  # noqa: E402
+from checks import TOOL, check, main, run_tool  # noqa: E402
 
 DATA = os.path.join(HERE, "data")
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -39,26 +41,6 @@ DATA_ELEMENT = re.compile(rb'<script type="application/json" id="preview-data">(
 CSP = re.compile(rb'<meta http-equiv="Content-Security-Policy" content="([^"]*)">')
 BACKGROUND = (43, 43, 43)  # the frame's ground, #2b2b2b
 PURE = 40  # how far a channel may stray from a pure colour (anti-aliasing)
-
-TOOL = []
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def run_tool(*args, expect_rc=0):
-    proc = subprocess.run(TOOL + list(args), stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
-    if expect_rc is not None:
-        check(proc.returncode == expect_rc,
-              f"{args}: exit code {proc.returncode}, expected {expect_rc}; stderr: {proc.stderr!r}")
-    return proc
-
 
 def page_records(page):
     """The records a page embeds, parsed as JSON."""
@@ -500,28 +482,12 @@ def case_charset(chromium):
             tab.close()
 
 
+# A browser case without Chromium prints "skipped:" and passes.
 CASES = {"tool": case_tool}
-BROWSER_CASES = {"pages": case_pages, "play": case_play, "pixels": case_pixels, "hostile": case_hostile,
-                 "bad_file": case_bad_file, "charset": case_charset}
-
-
-def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in {**CASES, **BROWSER_CASES}:
-        print(__doc__, file=sys.stderr)
-        return 2
-    TOOL.extend(shlex.split(sys.argv[1]))
-    name = sys.argv[2]
-    try:
-        if name in CASES:
-            CASES[name]()
-        elif not with_browser(BROWSER_CASES[name]):
-            return 0
-    except (Failure, browser.BrowserError) as error:
-        print(f"FAILED {name}: {error}", file=sys.stderr)
-        return 1
-    print(f"ok {name}")
-    return 0
+for name, case in {"pages": case_pages, "play": case_play, "pixels": case_pixels, "hostile": case_hostile,
+                   "bad_file": case_bad_file, "charset": case_charset}.items():
+    CASES[name] = lambda case=case: with_browser(case)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, CASES, errors=(browser.BrowserError,)))

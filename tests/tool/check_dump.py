@@ -15,12 +15,15 @@ import json
 import os
 import random
 import re
-import shlex
 import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # the source tree stays as checked out
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "support"))
+from checks import Failure, check, main, run_tool as run  # noqa: E402
+
 DATA = os.path.join(HERE, "data")
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "preview"))
 import png  # noqa: E402
@@ -29,28 +32,6 @@ COLOUR = re.compile(r"^#[0-9A-F]{8}$")
 STATUS = re.compile(r"^ZN_[A-Z_]+$|^status \d+$")
 TIME = re.compile(r"^\d+:\d\d:\d\d\.\d\d\d$")
 OPEN_END = 0xFFFFFFFF
-
-TOOL = []
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def run(*args, expect_rc=0, stdin=b""):
-    proc = subprocess.run(TOOL + list(args), input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          timeout=120)
-    check(proc.returncode >= 0, f"{args}: killed by signal {-proc.returncode}")
-    if expect_rc is not None:
-        check(proc.returncode == expect_rc,
-              f"{args}: exit code {proc.returncode}, expected {expect_rc}; stderr: {proc.stderr!r}")
-    return proc
-
 
 def json_lines(*args, expect_rc=0, stdin=b""):
     """Runs the tool with --json and parses every line of its output."""
@@ -868,16 +849,5 @@ CASES = {"sample": case_sample, "rate": case_rate, "at": case_at, "seek": case_s
          "entry_error": case_entry_error, "error": case_error, "help": case_help}
 
 
-def main():
-    if len(sys.argv) < 3 or sys.argv[2] not in CASES:
-        sys.exit(__doc__)
-    TOOL.extend(shlex.split(sys.argv[1]))
-    try:
-        CASES[sys.argv[2]](*sys.argv[3:])
-    except Failure as failure:
-        sys.exit(f"FAILED: {failure}")
-    print("ok")
-
-
 if __name__ == "__main__":
-    main()
+    sys.exit(main(__doc__, CASES))

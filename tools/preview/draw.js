@@ -328,8 +328,9 @@ function drawPieces(ctx, style, pieces, opacity, noShadow) {
 }
 
 // The camera of the x and y turns: this far from the frame, in script
-// pixels, in front of the line's anchor (20000 in 1/64 pixel).
-const PERSPECTIVE_DISTANCE = 20000 / 64;
+// pixels, in front of the line's anchor (PERSPECTIVE_DISTANCE_64THS comes
+// from the drawing library's perspective.h; embed_page.cmake puts it in).
+const PERSPECTIVE_DISTANCE = PERSPECTIVE_DISTANCE_64THS / 64;
 
 // Puts the flat drawing on the frame turned about x (a positive angle tilts
 // the top away) and then y (a positive angle takes the right side away),

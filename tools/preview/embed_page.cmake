@@ -7,13 +7,15 @@
 #
 #   cmake -DOUTPUT=page.cpp -P embed_page.cmake
 #
-# The script is the files of SCRIPT_FILES in their order, inside one
-# function so that nothing of theirs is global.
+# The script is the constants the page shares with the drawing library,
+# then the files of SCRIPT_FILES in their order, inside one function so that
+# nothing of theirs is global.
 
 set(PREVIEW_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(TEMPLATE "${PREVIEW_DIR}/page.html")
 set(STYLE "${PREVIEW_DIR}/preview.css")
 set(SCRIPT_FILES records.js timing.js look.js layout.js draw.js page.js)
+set(PERSPECTIVE_HEADER "${PREVIEW_DIR}/../../draw/src/perspective.h")
 
 set(BASE64_ALPHABET "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
 
@@ -63,7 +65,12 @@ endfunction()
 
 file(READ "${TEMPLATE}" page)
 file(READ "${STYLE}" style)
-set(script "\"use strict\";\n(function () {\n")
+file(STRINGS "${PERSPECTIVE_HEADER}" perspective REGEX "^#define TSDRAW_PERSPECTIVE_DISTANCE_64THS [0-9]+$")
+string(REGEX REPLACE ".* " "" perspective "${perspective}")
+if(NOT perspective MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "no TSDRAW_PERSPECTIVE_DISTANCE_64THS in ${PERSPECTIVE_HEADER}")
+endif()
+set(script "\"use strict\";\n(function () {\nconst PERSPECTIVE_DISTANCE_64THS = ${perspective};\n")
 foreach(name IN LISTS SCRIPT_FILES)
   file(READ "${PREVIEW_DIR}/${name}" part)
   string(APPEND script "${part}")

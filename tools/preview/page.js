@@ -52,9 +52,7 @@ function start() {
   const records = JSON.parse(document.getElementById("preview-data").textContent);
   const file = records.find(function (r) { return r.type === "file"; });
   const failures = records.filter(function (r) { return r.type === "error"; });
-  const canvas = document.getElementById("frame");
-  const ctx = canvas.getContext("2d");
-  let fragment = readFragment();
+  const fragment = readFragment();
   document.body.classList.toggle("bare", fragment.bare);
   if (!file) {
     showFailures(failures.length ? failures : [{ path: "", message: "the page holds no file" }]);
@@ -64,28 +62,83 @@ function start() {
   document.title = "textsubs preview: " + file.path;
   if (failures.length)
     showFailures(failures);
-  const frame = frameOf(file);
-  const entries = records.filter(function (r) { return r.type === "entry"; });
+  const player = new Player(file, records.filter(function (r) { return r.type === "entry"; }), fragment);
+  player.listen();
+  player.fit();
+}
+
+// The end of the timeline: past the last start or end of any entry.
+function timelineLength(entries) {
   let last = 0;
   for (const e of entries)
     last = Math.max(last, e.start_ms, e.end_ms === null ? e.start_ms : e.end_ms);
-  const duration = last + TAIL_MS;
-  assignEndTimes(entries, duration);
-  const drawable = entries.filter(function (e) { return e.line && e.render_status === "ZN_OK"; });
-  const rebuilt = new Map(drawable.map(function (e) { return [e, rebuildEntry(file, e)]; }));
+  return last + TAIL_MS;
+}
 
-  describeFile(file, frame, entries.length);
-  const rows = listEntries(entries, rebuilt, function (e) { seek(e.start_ms); });
+// The frame, the timeline and the entry list of one file: the time shown,
+// whether it plays, and which rows are marked. Every change of time draws.
+class Player {
+  constructor(file, entries, fragment) {
+    this.file = file;
+    this.frame = frameOf(file);
+    this.entries = entries;
+    this.duration = timelineLength(entries);
+    assignEndTimes(entries, this.duration);
+    this.drawable = entries.filter(function (e) { return e.line && e.render_status === "ZN_OK"; });
+    this.rebuilt = new Map(this.drawable.map(function (e) { return [e, rebuildEntry(file, e)]; }));
+    describeFile(file, this.frame, entries.length);
+    this.rows = listEntries(entries, this.rebuilt, (e) => this.seek(e.start_ms));
 
-  const scrubber = document.getElementById("scrubber");
-  const clock = document.getElementById("clock");
-  const playButton = document.getElementById("play");
-  scrubber.max = String(duration);
-  let now = fragment.time !== null ? fragment.time : (entries.length ? entries[0].start_ms : 0);
-  let playing = false, lastTick = 0;
-  let activeRows = new Set(), shownRow = null, scrollPending = false;
+    this.canvas = document.getElementById("frame");
+    this.ctx = this.canvas.getContext("2d");
+    this.scrubber = document.getElementById("scrubber");
+    this.clock = document.getElementById("clock");
+    this.playButton = document.getElementById("play");
+    this.scrubber.max = String(this.duration);
 
-  function fit() {
+    this.fragment = fragment;
+    this.now = fragment.time !== null ? fragment.time : (entries.length ? entries[0].start_ms : 0);
+    this.playing = false;
+    this.lastTick = 0;
+    this.activeRows = new Set();
+    this.shownRow = null;
+    this.scrollPending = false;
+  }
+
+  // The buttons, keys, window size and #fragment.
+  listen() {
+    this.playButton.addEventListener("click", () => this.setPlaying(!this.playing));
+    this.scrubber.addEventListener("input", () => this.seek(Number(this.scrubber.value)));
+    document.addEventListener("keydown", (event) => this.onKey(event));
+    window.addEventListener("resize", () => this.fit());
+    window.addEventListener("hashchange", () => this.followFragment());
+  }
+
+  onKey(event) {
+    if (event.key === " " && event.target === this.playButton)
+      return; // the button's own click plays and pauses
+    if (event.key === " ") {
+      event.preventDefault();
+      this.setPlaying(!this.playing);
+    } else if (event.key === "ArrowLeft" || event.key === "ArrowRight") {
+      event.preventDefault();
+      this.stepTo(event.key === "ArrowRight" ? 1 : -1);
+    }
+  }
+
+  followFragment() {
+    this.fragment = readFragment();
+    document.body.classList.toggle("bare", this.fragment.bare);
+    if (this.fragment.time !== null) {
+      this.setPlaying(false);
+      this.now = this.fragment.time;
+    }
+    this.fit();
+  }
+
+  // Sizes the canvas to the stage at the frame's aspect, in device pixels.
+  fit() {
+    const frame = this.frame, canvas = this.canvas;
     const stage = document.getElementById("stage");
     const scale = Math.min(stage.clientWidth / frame.width, stage.clientHeight / frame.height);
     const ratio = window.devicePixelRatio || 1;
@@ -93,123 +146,111 @@ function start() {
     canvas.style.height = Math.floor(frame.height * scale) + "px";
     canvas.width = Math.max(1, Math.floor(frame.width * scale * ratio));
     canvas.height = Math.max(1, Math.floor(frame.height * scale * ratio));
-    draw();
+    this.draw();
   }
 
-  function draw() {
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(0, 0, canvas.width, canvas.height);
-    ctx.setTransform(canvas.width / frame.width, 0, 0, canvas.height / frame.height, 0, 0);
-    const onScreen = [];
-    drawable.forEach(function (e, i) {
-      if (e.start_ms <= now && now < e.until) {
-        const laidOut = layOutEntry(ctx, frame, rebuilt.get(e), now);
-        laidOut.layer = e.layer || 0, laidOut.start = e.start_ms, laidOut.order = i;
-        onScreen.push(laidOut);
-      }
-    });
-    const collisions = file.header ? file.header.collisions : "none";
-    for (const laidOut of moveApart(onScreen, collisions))
-      drawEntry(ctx, laidOut, now);
-    markActiveRows();
-    scrubber.value = String(Math.round(now));
-    clock.textContent = formatTime(now);
+  draw() {
+    this.drawFrame();
+    this.markActiveRows();
+    this.scrubber.value = String(Math.round(this.now));
+    this.clock.textContent = formatTime(this.now);
     document.documentElement.dataset.previewState = "drawn";
-    document.documentElement.dataset.previewTime = String(Math.round(now));
+    document.documentElement.dataset.previewTime = String(Math.round(this.now));
+  }
+
+  // The entries on screen now, laid out, moved apart and drawn.
+  drawFrame() {
+    const ctx = this.ctx, frame = this.frame, now = this.now;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
+    ctx.setTransform(this.canvas.width / frame.width, 0, 0, this.canvas.height / frame.height, 0, 0);
+    const shown = [];
+    this.drawable.forEach((e, i) => {
+      if (!onScreen(e, now))
+        return;
+      const laidOut = layOutEntry(ctx, frame, this.rebuilt.get(e), now);
+      laidOut.layer = e.layer || 0, laidOut.start = e.start_ms, laidOut.order = i;
+      shown.push(laidOut);
+    });
+    const collisions = this.file.header ? this.file.header.collisions : "none";
+    for (const laidOut of moveApart(shown, collisions))
+      drawEntry(ctx, laidOut, now);
   }
 
   // Marks the entries on screen in the list, and keeps the first of them
-  // in view (scrolled once per frame, however often the time moved).
-  function markActiveRows() {
+  // in view.
+  markActiveRows() {
     const active = new Set();
-    entries.forEach(function (e, i) {
-      if (e.start_ms <= now && now < e.until)
+    this.entries.forEach((e, i) => {
+      if (onScreen(e, this.now))
         active.add(i);
     });
-    for (const i of activeRows) {
+    for (const i of this.activeRows) {
       if (!active.has(i))
-        rows[i].classList.remove("active");
+        this.rows[i].classList.remove("active");
     }
     for (const i of active) {
-      if (!activeRows.has(i))
-        rows[i].classList.add("active");
+      if (!this.activeRows.has(i))
+        this.rows[i].classList.add("active");
     }
-    activeRows = active;
+    this.activeRows = active;
     const first = Math.min.apply(null, Array.from(active));
-    if (active.size && first !== shownRow && !fragment.bare) {
-      shownRow = first;
-      if (!scrollPending) {
-        scrollPending = true;
-        requestAnimationFrame(function () {
-          scrollPending = false;
-          rows[shownRow].scrollIntoView({ block: "nearest" });
-        });
-      }
-    }
+    if (active.size && first !== this.shownRow && !this.fragment.bare)
+      this.scrollTo(first);
   }
 
-  function seek(t) {
-    now = Math.max(0, Math.min(duration, t));
-    draw();
-  }
-
-  function tick(stamp) {
-    if (!playing)
+  // Scrolls once per frame, however often the time moved.
+  scrollTo(row) {
+    this.shownRow = row;
+    if (this.scrollPending)
       return;
-    now += lastTick ? stamp - lastTick : 0;
-    lastTick = stamp;
-    if (now >= duration) {
-      now = duration;
-      setPlaying(false);
-    }
-    draw();
-    if (playing)
-      requestAnimationFrame(tick);
+    this.scrollPending = true;
+    requestAnimationFrame(() => {
+      this.scrollPending = false;
+      this.rows[this.shownRow].scrollIntoView({ block: "nearest" });
+    });
   }
 
-  function setPlaying(on) {
-    playing = on;
-    playButton.textContent = on ? "Pause" : "Play";
-    lastTick = 0;
+  seek(t) {
+    this.now = Math.max(0, Math.min(this.duration, t));
+    this.draw();
+  }
+
+  setPlaying(on) {
+    this.playing = on;
+    this.playButton.textContent = on ? "Pause" : "Play";
+    this.lastTick = 0;
     if (on) {
-      if (now >= duration)
-        now = 0;
-      requestAnimationFrame(tick);
+      if (this.now >= this.duration)
+        this.now = 0;
+      requestAnimationFrame((stamp) => this.tick(stamp));
     }
   }
 
-  // The start of the entry before or after t.
-  function stepTo(direction) {
-    const starts = entries.map(function (e) { return e.start_ms; });
+  // One animation frame of playing: the time moves on by the time since the
+  // last frame, and stops at the end of the timeline.
+  tick(stamp) {
+    if (!this.playing)
+      return;
+    this.now += this.lastTick ? stamp - this.lastTick : 0;
+    this.lastTick = stamp;
+    if (this.now >= this.duration) {
+      this.now = this.duration;
+      this.setPlaying(false);
+    }
+    this.draw();
+    if (this.playing)
+      requestAnimationFrame((next) => this.tick(next));
+  }
+
+  // To the start of the entry before or after now.
+  stepTo(direction) {
+    const now = this.now;
+    const starts = this.entries.map(function (e) { return e.start_ms; });
     const candidates = starts.filter(function (s) { return direction > 0 ? s > now : s < now; });
     if (candidates.length)
-      seek(direction > 0 ? Math.min.apply(null, candidates) : Math.max.apply(null, candidates));
+      this.seek(direction > 0 ? Math.min.apply(null, candidates) : Math.max.apply(null, candidates));
   }
-
-  playButton.addEventListener("click", function () { setPlaying(!playing); });
-  scrubber.addEventListener("input", function () { seek(Number(scrubber.value)); });
-  document.addEventListener("keydown", function (event) {
-    if (event.key === " " && event.target === playButton)
-      return; // the button's own click plays and pauses
-    if (event.key === " ") {
-      event.preventDefault();
-      setPlaying(!playing);
-    } else if (event.key === "ArrowLeft" || event.key === "ArrowRight") {
-      event.preventDefault();
-      stepTo(event.key === "ArrowRight" ? 1 : -1);
-    }
-  });
-  window.addEventListener("resize", fit);
-  window.addEventListener("hashchange", function () {
-    fragment = readFragment();
-    document.body.classList.toggle("bare", fragment.bare);
-    if (fragment.time !== null) {
-      setPlaying(false);
-      now = fragment.time;
-    }
-    fit();
-  });
-  fit();
 }
 
 function describeFile(file, frame, count) {

@@ -21,6 +21,12 @@ function assignEndTimes(entries, timelineEnd) {
   }
 }
 
+// Whether the entry shows at t: from its start until it leaves (as
+// assignEndTimes sets it).
+function onScreen(entry, t) {
+  return entry.start_ms <= t && t < entry.until;
+}
+
 // The index of the first value above value in sorted, or its length.
 function firstAbove(sorted, value) {
   let low = 0, high = sorted.length;

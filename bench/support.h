@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "generator/subtitle_files.h"
+#include "generator/file_set.h"
 #include "textsubs.h"
 #include "zn_platform.h"
 
 namespace bench {
 
-constexpr uint32_t ENTRY_COUNTS[] = {1000, 10000, 100000};
+using benchgen::ENTRY_COUNTS;
 
 // The size whose lines the renderer is measured on.
 constexpr uint32_t RENDER_ENTRY_COUNT = 10000;
@@ -23,11 +23,7 @@ constexpr uint32_t RENDER_ENTRY_COUNT = 10000;
 // Line capacity of the timing scan, which the floor reads with too.
 constexpr uint32_t SCAN_LINE_CAPACITY = 128;
 
-struct bench_file {
-    benchgen::file_kind kind;
-    uint32_t entries;
-    std::string path;
-};
+using bench_file = benchgen::generated_file;
 
 // Writes (or finds) every generated file; empty on a failure.
 std::vector<bench_file> prepare_files(const std::string &dir);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "bench_support.h"
+#include "support.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "zn_platform_ref.h"
 
@@ -16,17 +17,7 @@ std::string data_dir()
 
 std::vector<bench_file> prepare_files(const std::string &dir)
 {
-    std::vector<bench_file> files;
-    for (uint32_t k = 0; k < benchgen::FILE_KIND_COUNT; k++) {
-        for (uint32_t n : ENTRY_COUNTS) {
-            const benchgen::file_kind kind = benchgen::FILE_KINDS[k].kind;
-            const std::string path = benchgen::ensure_generated_file(dir, kind, n);
-            if (path.empty())
-                return {};
-            files.push_back({kind, n, path});
-        }
-    }
-    return files;
+    return benchgen::generated_files(dir, std::vector<uint32_t>(std::begin(ENTRY_COUNTS), std::end(ENTRY_COUNTS)));
 }
 
 const char *kind_name(benchgen::file_kind kind) { return benchgen::info_of(kind).name; }

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "bench_register.h"
+#include "register.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "bench_register.h"
+#include "register.h"
 #include "entry_walks.h"
 #include "libass_reader.h"
 #include "zn_platform_ref.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "bench_register.h"
+#include "register.h"
 #include "counting_memory.h"
 
 namespace bench {

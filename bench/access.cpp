@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "bench_register.h"
+#include "register.h"
 #include "generator/seeded_random.h"
 
 namespace bench {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "bench_support.h"
+#include "support.h"
 
 namespace bench {
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "bench_register.h"
+#include "register.h"
 #include "zn_platform_ref.h"
 
 namespace bench {
