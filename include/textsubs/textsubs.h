@@ -609,7 +609,7 @@ TEXTSUBS_API ZNstatus zntextsubs_get_parsed_header(textsubs_context *handle, tex
  * every entry does (take the last). From that entry walk back, keeping each
  * entry whose end is after t; an earlier entry may be long, so the walk goes
  * on to entry 0. textsubs::Subtitles::active_at() in textsubs.hpp does this,
- * and the README's "What is on screen" section shows it in C.
+ * and docs/host-guide.md ("What is on screen") shows it in C.
  *
  * @param handle  The handle.
  * @param time_ms The time, in ms.

@@ -7,7 +7,7 @@ this plugin and once with GStreamer's own parsers alone (subparse; for
 SubStation files ssaparse, which draws nothing from a whole file). Prints per file how many
 of those frames show text with each, and every frame where only one does;
 fails when subparse shows text where ours shows none, unless the file is in
-RULE_DIFFERENCES (the README's GStreamer section lists the same).
+RULE_DIFFERENCES (docs/gstreamer.md lists the same).
 
   tests/gst/playbin_side_by_side.py PLUGIN_DIR WORK_DIR [SAMPLES_DIR [CORPUS_DIR]]
 

@@ -28,7 +28,7 @@ set(expected
   ${LIBDIR}/cmake/textsubs/textsubsConfig.cmake ${LIBDIR}/cmake/textsubs/textsubsConfigVersion.cmake
   ${LIBDIR}/pkgconfig/textsubs.pc ${LIBDIR}/pkgconfig/textsubs-platform.pc)
 if(WITH_TOOL)
-  list(APPEND expected bin/textsubs-dump)
+  list(APPEND expected bin/textsubs-dump share/man/man1/textsubs-dump.1)
 endif()
 foreach(file IN LISTS expected)
   if(NOT EXISTS ${prefix}/${file})

@@ -63,7 +63,7 @@ def json_lines(*args, expect_rc=0, stdin=b""):
     return objects
 
 
-# ---- structure of the JSON records (the README's "JSON shape") -----------------------------
+# ---- structure of the JSON records (docs/json.md) -----------------------------
 
 STYLE_FIELDS = ["name", "font_name", "font_size", "primary_colour", "secondary_colour", "outline_colour",
                 "back_colour", "flags", "scale_x", "scale_y", "spacing", "angle", "border_style", "outline",
@@ -258,7 +258,7 @@ def line_style(head, entry):
 
 
 def run_defaults(style):
-    """The state the renderer gives a run before any tag (README: JSON shape)."""
+    """The state the renderer gives a run before any tag (docs/json.md)."""
     state = {k: style[k] for k in ("flags", "primary_colour", "secondary_colour", "outline_colour",
                                    "back_colour", "font_name", "font_size")}
     if "flags_code" in style:
@@ -809,6 +809,12 @@ def case_entry_error():
 def case_help():
     proc = run("--help")
     check(proc.stdout.startswith(b"usage: textsubs-dump"), "--help prints the usage")
+    # Every option the help names is one the tool reads.
+    listed = re.findall(rb"^  (-[-\w]+)(?:, (--[-\w]+))?", proc.stdout, re.M)
+    names = sorted({name.decode() for pair in listed for name in pair if name})
+    check(len(names) > 10, f"--help lists the options: {names}")
+    for name in names:
+        check(b"unknown option" not in run(name, expect_rc=None).stderr, f"--help lists {name}, which the tool does not know")
     version = run("--version").stdout.decode()
     check(re.match(r"textsubs-dump \d+\.\d+\.\d+\nlibrary \d+\.\d+\.\d+\ncharset detection: [^\n]+\n$", version),
           f"--version: {version!r}")

@@ -2,7 +2,7 @@
 // The JSON shape loses nothing: for every entry of the bundled samples, the
 // objects are printed, parsed back with a JSON parser, and the full line
 // style, run states and transform records rebuilt from the references and
-// changes (by the rules of the README's "JSON shape") must equal the
+// changes (by the rules of docs/json.md) must equal the
 // library's records field by field. The names come from this file's own
 // table of the contract, so a wrong name in the tool fails here too.
 #include <gtest/gtest.h>
@@ -138,7 +138,7 @@ void expect_state(const json &j, const textsubs_run_state &s)
     EXPECT_EQ(j.at("rotate_z").get<int32_t>(), s.rotate_z);
 }
 
-// The run defaults of a style, as the README states them.
+// The run defaults of a style, as docs/json.md states them.
 json run_defaults(const json &style)
 {
     json state = json::object();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The objects of the JSON form as values, for the JSON Lines report and for
 // pages that embed the same objects: a file object, then one entry object
-// per entry. The README's "JSON shape" section is their contract.
+// per entry. docs/json.md is their contract.
 #ifndef TEXTSUBS_DUMP_JSON_OBJECTS_H
 #define TEXTSUBS_DUMP_JSON_OBJECTS_H
 

@@ -243,46 +243,4 @@ parse_result parse_options(int argc, char **argv, options &opts, std::string &er
     return result;
 }
 
-void print_usage(std::FILE *out)
-{
-    std::fputs("usage: textsubs-dump [OPTION]... FILE...\n"
-               "Opens each subtitle file as a player would and prints its script header and styles\n"
-               "(SubStation), then every entry with its times and its rendered line and runs.\n"
-               "FILE - reads standard input.\n"
-               "\n"
-               "  --json             JSON Lines: one object for each file, then one for each entry\n"
-               "  --html             a self-contained HTML page that plays the rendered lines\n"
-               "  -o DIR             with --html: one page per file in DIR, as NAME.html\n"
-               "  -o FILE            with --png: the PNG file to write\n"
-               "  --format FORMAT    srt, ssa, ass, microdvd or sami (default: from the file name's\n"
-               "                     extension .srt .ssa .ass .sub .smi .sami, else from the content)\n"
-               "  --fps RATE         MicroDVD frame rate: 25, 24000/1001 or 23.976 (default: the\n"
-               "                     rate on the file's first line, such as {1}{1}23.976, else 25)\n"
-               "  --at TIME          only the entries on screen at TIME: start <= TIME < end\n"
-               "                     (milliseconds or H:MM:SS.mmm)\n"
-               "  --seek TIME        only the entry that seeking to TIME and reading gives (the\n"
-               "                     library's seek rule, which is not what is on screen)\n"
-               "  --charset NAME     read the files as NAME, any charset iconv knows (iconv -l);\n"
-               "                     auto, the default, detects it: a byte-order mark, UTF-16 or\n"
-               "                     UTF-32 by their NUL bytes, valid UTF-8, else a statistical\n"
-               "                     detector, else WINDOWS-1252\n"
-               "  --raw              raw entry text, without rendering\n"
-               "  --png TIME         the frame on screen at TIME drawn into the PNG file -o FILE\n"
-               "                     (RGBA, transparent where nothing is drawn)\n"
-               "  --size WxH         with --png: the frame's size (default: the script's frame)\n"
-               "  --font FILE        with --png: the default font\n"
-               "  --no-system-fonts  with --png: only the script's fonts and --font\n"
-               "  -h, --help         this help\n"
-               "  --version          the tool's and the loaded library's versions\n"
-               "\n"
-               "When a file gives no entry, or cannot be opened, a line on standard error names the\n"
-               "likely cause; lines that look like timing lines but were skipped get a warning, and\n"
-               "so do bytes that cannot be read in the charset (each becomes U+FFFD).\n"
-               "\n"
-               "Exit status: 0 when every file was read, 1 when a file could not be opened, gave no\n"
-               "entry although it is not empty, or an entry could not be read; 2 for a usage error\n"
-               "(also when no format fits a file).\n",
-               out);
-}
-
 } // namespace dump

@@ -6,7 +6,7 @@
 // object, then one object per entry, as its JSON Lines output gives them)
 // on a canvas. It is a host in miniature: each group of record fields has
 // one function that turns it into drawing (records.js, timing.js, look.js,
-// layout.js, draw.js), and the README describes the same rules field by
+// layout.js, draw.js), and docs/host-guide.md describes the same rules field by
 // field. embed_page.cmake joins the files into the page's one script.
 
 const TAIL_MS = 1000; // the timeline runs this long past the last entry
