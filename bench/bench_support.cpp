@@ -60,19 +60,14 @@ uint32_t free_line_runs(textsubs_line *line)
 {
     uint32_t blocks = 0;
     for (uint32_t i = 0; i < line->segment_count && i < TEXTSUBS_MAX_SEGMENTS; i++) {
-        textsubs_segment *s = line->segments[i];
+        const textsubs_segment *s = line->segments[i];
         if (!s)
             continue;
-        for (uint32_t t = 0; t < s->transform_count && t < TEXTSUBS_MAX_TRANSFORMS; t++) {
-            if (s->transforms[t]) {
-                ZNFree(s->transforms[t]);
-                blocks++;
-            }
-        }
-        ZNFree(s);
         blocks++;
+        for (uint32_t t = 0; t < s->transform_count && t < TEXTSUBS_MAX_TRANSFORMS; t++)
+            blocks += s->transforms[t] != nullptr;
     }
-    line->segment_count = 0;
+    textsubs_free_runs(line);
     return blocks;
 }
 

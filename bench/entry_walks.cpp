@@ -23,14 +23,8 @@ extern "C" __attribute__((noinline)) uint64_t textsubs_bench_read_in_time_order(
 uint32_t free_runs(textsubs_line *line)
 {
     uint32_t runs = 0;
-    for (uint32_t i = 0; i < line->segment_count && i < TEXTSUBS_MAX_SEGMENTS; i++) {
-        textsubs_segment *s = line->segments[i];
-        if (!s)
-            continue;
-        for (uint32_t t = 0; t < s->transform_count && t < TEXTSUBS_MAX_TRANSFORMS; t++)
-            ZNFree(s->transforms[t]);
-        ZNFree(s);
-        runs++;
-    }
+    for (uint32_t i = 0; i < line->segment_count && i < TEXTSUBS_MAX_SEGMENTS; i++)
+        runs += line->segments[i] != nullptr;
+    textsubs_free_runs(line);
     return runs;
 }

@@ -71,18 +71,6 @@ static void print_transforms(const textsubs_segment *run)
     }
 }
 
-/* The host owns every run and every transform a run lists. */
-static void free_runs(textsubs_line *line)
-{
-    for (uint32_t i = 0; i < line->segment_count; i++) {
-        textsubs_segment *run = line->segments[i];
-        for (uint32_t t = 0; t < run->transform_count; t++)
-            ZNFree(run->transforms[t]);
-        ZNFree(run);
-    }
-    line->segment_count = 0;
-}
-
 static void print_placement(const textsubs_line *line)
 {
     printf("  style \"%s\" wrap %u", line->style.name, (unsigned)line->wrap_style);
@@ -135,7 +123,7 @@ static int render_entries(textsubs_context *handle)
             print_run(out, out_length, i, line.segments[i]);
             print_transforms(line.segments[i]);
         }
-        free_runs(&line);
+        textsubs_free_runs(&line); /* the host owns every run and its transforms */
         rendered++;
     } while (zntextsubs_next_entry(handle, &end) == ZN_OK);
     return rendered;

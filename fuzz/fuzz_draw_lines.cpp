@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                        (flags & 32) ? TEXTSUBS_DRAW_PREMULTIPLIED : TEXTSUBS_DRAW_STRAIGHT) == ZN_OK);
         return_frame();
         for (textsubs_line *record : records) {
-            free_runs(record);
+            textsubs_free_runs(record);
             free(record);
         }
         for (char *p : outputs)

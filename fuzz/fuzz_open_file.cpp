@@ -16,8 +16,6 @@ constexpr uint32_t MAX_ENTRIES_RENDERED = 64;
 constexpr uint32_t MAX_ENTRIES_RENDERED_TWICE = 4;
 constexpr uint32_t OUTPUT_SIZE = 1024;
 
-bool is_substation(uint32_t format) { return format == TEXTSUBS_FORMAT_SSA || format == TEXTSUBS_FORMAT_ASS; }
-
 // SubStation entries come back sorted by start time; every entry's text is
 // read from inside the file (a SubRip entry's from just after its timing
 // line, which may be the very end).
@@ -26,7 +24,7 @@ void check_index(const textsubs_context *h, uint32_t file_size)
     const uint32_t last_position = h->format == TEXTSUBS_FORMAT_SRT ? file_size : file_size - 1;
     for (uint32_t i = 0; i < h->index_count; i++) {
         FUZZ_CHECK(file_size > 0 && h->index[i].file_offset <= last_position);
-        if (is_substation(h->format) && i > 0)
+        if (textsubs_format_is_substation(h->format) && i > 0)
             FUZZ_CHECK(h->index[i - 1].start_ms <= h->index[i].start_ms);
     }
 }

@@ -38,13 +38,14 @@ struct Input {
     uint32_t u32() { return u16() | u16() << 16; }
 };
 
-// The format codes a control byte chooses from; the last stands for any
-// unknown code.
+// A format code from a control byte: each of the library's formats in code
+// order, then one code the library does not know.
 inline uint32_t pick_format(uint8_t b)
 {
-    static const uint32_t formats[] = {TEXTSUBS_FORMAT_SRT,      TEXTSUBS_FORMAT_SSA,  TEXTSUBS_FORMAT_ASS,
-                                       TEXTSUBS_FORMAT_MICRODVD, TEXTSUBS_FORMAT_SAMI, 99};
-    return formats[b % (sizeof formats / sizeof formats[0])];
+    constexpr uint32_t FORMAT_COUNT = TEXTSUBS_FORMAT_LAST - TEXTSUBS_FORMAT_FIRST + 1;
+    constexpr uint32_t UNKNOWN_FORMAT = 99;
+    const uint32_t pick = b % (FORMAT_COUNT + 1);
+    return pick < FORMAT_COUNT ? TEXTSUBS_FORMAT_FIRST + pick : UNKNOWN_FORMAT;
 }
 
 inline uint32_t pick_encoding(uint8_t b) { return (b & 1) ? TEXTSUBS_ENCODING_SINGLE_BYTE : 0; }
@@ -58,17 +59,6 @@ inline char *terminated_copy(const uint8_t *data, size_t size)
         memcpy(text, data, size);
     text[size] = '\0';
     return text;
-}
-
-inline void free_runs(textsubs_line *line)
-{
-    for (uint32_t i = 0; i < line->segment_count && i < TEXTSUBS_MAX_SEGMENTS; i++) {
-        textsubs_segment *run = line->segments[i];
-        for (uint32_t t = 0; t < run->transform_count && t < TEXTSUBS_MAX_TRANSFORMS; t++)
-            ZNFree(run->transforms[t]);
-        ZNFree(run);
-    }
-    line->segment_count = 0;
 }
 
 // Font names point into the text they were read from, so two renders of the
@@ -180,7 +170,7 @@ inline rendering render(textsubs_context *handle, const char *text, uint32_t out
 
 inline void release(rendering *r)
 {
-    free_runs(r->line);
+    textsubs_free_runs(r->line);
     free(r->line);
     free(r->out);
     free(r->text);

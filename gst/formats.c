@@ -6,22 +6,23 @@
 /* One row per property value, in the enum's order: the library's code, the
  * name GStreamer's parsers give the format in the subtitle-codec tag, and
  * the media type GStreamer's type finding gives its files (SubRip and
- * MicroDVD share one). */
+ * MicroDVD share one). A value's nick is the format's short name from the
+ * library's header. */
 static const struct {
     TextsubsGstFormat value;
-    const char *nick;
     const char *description;
     guint32 code;
     const char *media_type;
 } formats[] = {
-    {TEXTSUBS_GST_FORMAT_AUTO, "auto", "From the caps, else from the content", 0, NULL},
-    {TEXTSUBS_GST_FORMAT_SRT, "srt", "SubRip", TEXTSUBS_FORMAT_SRT, "application/x-subtitle"},
-    {TEXTSUBS_GST_FORMAT_SSA, "ssa", "SubStation Alpha", TEXTSUBS_FORMAT_SSA, "application/x-ssa"},
-    {TEXTSUBS_GST_FORMAT_ASS, "ass", "Advanced SubStation Alpha", TEXTSUBS_FORMAT_ASS, "application/x-ass"},
-    {TEXTSUBS_GST_FORMAT_MICRODVD, "microdvd", "MicroDVD", TEXTSUBS_FORMAT_MICRODVD, "application/x-subtitle"},
-    {TEXTSUBS_GST_FORMAT_SAMI, "sami", "SAMI", TEXTSUBS_FORMAT_SAMI, "application/x-subtitle-sami"},
+    {TEXTSUBS_GST_FORMAT_AUTO, "From the caps, else from the content", 0, NULL},
+    {TEXTSUBS_GST_FORMAT_SRT, "SubRip", TEXTSUBS_FORMAT_SRT, "application/x-subtitle"},
+    {TEXTSUBS_GST_FORMAT_SSA, "SubStation Alpha", TEXTSUBS_FORMAT_SSA, "application/x-ssa"},
+    {TEXTSUBS_GST_FORMAT_ASS, "Advanced SubStation Alpha", TEXTSUBS_FORMAT_ASS, "application/x-ass"},
+    {TEXTSUBS_GST_FORMAT_MICRODVD, "MicroDVD", TEXTSUBS_FORMAT_MICRODVD, "application/x-subtitle"},
+    {TEXTSUBS_GST_FORMAT_SAMI, "SAMI", TEXTSUBS_FORMAT_SAMI, "application/x-subtitle-sami"},
 };
 #define FORMAT_COUNT (sizeof formats / sizeof formats[0])
+#define AUTO_NICK "auto"
 
 GType textsubs_gst_format_get_type(void)
 {
@@ -31,7 +32,7 @@ GType textsubs_gst_format_get_type(void)
         for (gsize i = 0; i < FORMAT_COUNT; i++) {
             values[i].value = formats[i].value;
             values[i].value_name = formats[i].description;
-            values[i].value_nick = formats[i].nick;
+            values[i].value_nick = formats[i].code ? textsubs_format_name(formats[i].code) : AUTO_NICK;
         }
         g_once_init_leave(&type, g_enum_register_static("TextsubsGstFormat", values));
     }
@@ -74,8 +75,8 @@ static gsize row_of_code(guint32 code)
 
 const char *textsubs_gst_format_name(guint32 code)
 {
-    const gsize row = row_of_code(code);
-    return row ? formats[row].nick : "unknown";
+    const char *name = textsubs_format_name(code);
+    return name ? name : "unknown";
 }
 
 const char *textsubs_gst_format_description(guint32 code)

@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "rate_line.h"
 #include "zn_platform.h"
 #include "zn_platform_ref.h"
 
@@ -10,14 +11,13 @@
 #define OUTPUT_SIZE (2 * TEXTSUBS_ENTRY_TEXT_SIZE)
 /* SAMI entries carry this end: they last until the next one starts. */
 #define NO_END_MS 0xFFFFFFFFu
-/* A first line starts after at most a UTF-8 byte order mark. */
-#define FIRST_LINE_MAX_OFFSET 3u
 
 struct TextsubsGstSource {
     ZNfile file;
     textsubs_context *handle;
-    gboolean finished;  /* no entry left from the position on */
-    gboolean rate_line; /* the entry of the first line is the MicroDVD rate */
+    gboolean finished;      /* no entry left from the position on */
+    gboolean has_rate_line; /* the file's first line is a MicroDVD rate line, never sent */
+    textsubs_rate_line rate_line;
     textsubs_line line;
     char out[OUTPUT_SIZE];
 };
@@ -29,7 +29,7 @@ ZNstatus textsubs_gst_source_open(const guint8 *data, gsize size, const textsubs
     if (size > G_MAXUINT32)
         return ZN_BAD_ARGUMENT;
     TextsubsGstSource *source = g_new0(TextsubsGstSource, 1);
-    source->rate_line = rate_line;
+    source->has_rate_line = rate_line && textsubs_find_rate_line(data, size, &source->rate_line);
     ZNstatus status = ZNOpenMemoryFile(data, (uint32_t)size, &source->file);
     if (status == ZN_OK)
         status = zntextsubs_open(source->file, profile, &source->handle);
@@ -138,17 +138,6 @@ void textsubs_gst_source_seek(TextsubsGstSource *source, guint32 time_ms)
     position_at(handle, first);
 }
 
-static void free_runs(textsubs_line *line)
-{
-    for (uint32_t i = 0; i < line->segment_count; i++) {
-        textsubs_segment *run = line->segments[i];
-        for (uint32_t t = 0; t < run->transform_count; t++)
-            ZNFree(run->transforms[t]);
-        ZNFree(run);
-    }
-    line->segment_count = 0;
-}
-
 /* The entry's text through the renderer, which cuts the text it is given in
  * place: it renders a copy, which the runs' font names may point into until
  * the markup is built. */
@@ -165,7 +154,7 @@ static gchar *render(TextsubsGstSource *source, const textsubs_raw_entry *raw, c
         if (length > 0)
             text = textsubs_gst_line_text(source->out, length, &source->line, options);
     }
-    free_runs(&source->line);
+    textsubs_free_runs(&source->line);
     g_free(line_text);
     return text;
 }
@@ -188,7 +177,8 @@ gboolean textsubs_gst_source_next(TextsubsGstSource *source, const TextsubsGstTe
     entry_end(handle, handle->index_position, entry);
     /* The last entry of a file may end with the file and still hold text;
      * an entry that cannot be read goes out without text. */
-    const gboolean is_rate_line = source->rate_line && indexed->file_offset <= FIRST_LINE_MAX_OFFSET;
+    const gboolean is_rate_line =
+        source->has_rate_line && textsubs_is_rate_line_entry(&source->rate_line, indexed->file_offset);
     const gboolean has_text = raw.text && raw.text[0] && !is_rate_line;
     if (has_text && (status == ZN_OK || status == ZN_END_OF_DATA))
         entry->text = render(source, &raw, options);
@@ -197,75 +187,12 @@ gboolean textsubs_gst_source_next(TextsubsGstSource *source, const TextsubsGstTe
     return TRUE;
 }
 
-/* "{0}" or "{1}" at *text. */
-static gboolean skip_hint_frame(const char **text, const char *end)
-{
-    const char *p = *text;
-    if (end - p < 3 || p[0] != '{' || (p[1] != '0' && p[1] != '1') || p[2] != '}')
-        return FALSE;
-    *text = p + 3;
-    return TRUE;
-}
-
-#define MAX_RATE_DECIMALS 6u
-
-static gboolean parse_unsigned(const char *p, const char *end, guint64 *value)
-{
-    if (p >= end)
-        return FALSE;
-    *value = 0;
-    for (; p < end; p++) {
-        if (*p < '0' || *p > '9')
-            return FALSE;
-        *value = *value * 10 + (guint64)(*p - '0');
-        if (*value > G_MAXUINT32)
-            return FALSE;
-    }
-    return TRUE;
-}
-
-static gboolean parse_rate(const char *p, const char *end, guint32 *num, guint32 *den)
-{
-    const char *slash = memchr(p, '/', (size_t)(end - p));
-    const char *dot = memchr(p, '.', (size_t)(end - p));
-    guint64 n = 0, d = 1;
-    if (slash) {
-        if (!parse_unsigned(p, slash, &n) || !parse_unsigned(slash + 1, end, &d))
-            return FALSE;
-    } else if (dot) {
-        guint64 whole = 0, fraction = 0;
-        const gsize decimals = (gsize)(end - dot - 1);
-        if (decimals == 0 || decimals > MAX_RATE_DECIMALS || !parse_unsigned(p, dot, &whole) ||
-            !parse_unsigned(dot + 1, end, &fraction))
-            return FALSE;
-        for (gsize i = 0; i < decimals; i++)
-            d *= 10;
-        n = whole * d + fraction;
-        if (n > G_MAXUINT32)
-            return FALSE;
-    } else if (!parse_unsigned(p, end, &n)) {
-        return FALSE;
-    }
-    if (n == 0 || d == 0)
-        return FALSE;
-    *num = (guint32)n;
-    *den = (guint32)d;
-    return TRUE;
-}
-
 gboolean textsubs_gst_rate_hint(const guint8 *data, gsize size, guint32 *num, guint32 *den)
 {
-    static const char byte_order_mark[] = "\xEF\xBB\xBF";
-    const char *text = (const char *)data;
-    const char *end = text + size;
-    const char *line_end = memchr(text, '\n', size);
-    if (line_end)
-        end = line_end;
-    if (end - text >= 3 && memcmp(text, byte_order_mark, 3) == 0)
-        text += 3;
-    if (!skip_hint_frame(&text, end) || !skip_hint_frame(&text, end))
+    textsubs_rate_line line;
+    if (!textsubs_find_rate_line(data, size, &line))
         return FALSE;
-    while (end > text && (end[-1] == '\r' || end[-1] == ' ' || end[-1] == '\t'))
-        end--;
-    return parse_rate(text, end, num, den);
+    *num = line.num;
+    *den = line.den;
+    return TRUE;
 }

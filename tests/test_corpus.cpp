@@ -175,7 +175,7 @@ void render_and_check(textsubs_context *handle, const textsubs_raw_entry &raw, c
         EXPECT_LE(run->transform_count, uint32_t(TEXTSUBS_MAX_TRANSFORMS)) << where;
         previous_end = run->text_end;
     }
-    testsupport::free_runs(line);
+    textsubs_free_runs(&line);
 }
 
 // Reads and renders every entry in index order.
@@ -278,7 +278,7 @@ std::vector<RenderedEntry> rendered_entries(const fs::path &path, uint32_t forma
         EXPECT_EQ(zntextsubs_process_line(handle, text.data(), out.data(), OUTPUT_SIZE, &line, 0, raw.start_ms,
                                           raw.end_ms),
                   ZN_OK);
-        testsupport::free_runs(line);
+        textsubs_free_runs(&line);
         entries.push_back({raw.start_ms, out.data()});
     }
     zntextsubs_close(handle);

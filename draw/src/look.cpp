@@ -67,7 +67,7 @@ Frame frame_for(const textsubs_context &handle, uint32_t width, uint32_t height)
     Frame frame;
     frame.width = width;
     frame.height = height;
-    const bool substation = handle.format == TEXTSUBS_FORMAT_SSA || handle.format == TEXTSUBS_FORMAT_ASS;
+    const bool substation = textsubs_format_is_substation(handle.format);
     const textsubs_header &h = handle.header;
     if (substation && h.play_res_y > 0) {
         frame.script_height = h.play_res_y;

@@ -33,8 +33,8 @@
  * Threads: a handle is used by one thread at a time; handles are
  * independent of one another and share only the exported default records.
  *
- * This header is self-contained (with textsubs_version.h and zn_status.h,
- * installed beside it) and compiles as C99 and as C++.
+ * This header is self-contained (with textsubs_version.h, zn_platform.h and
+ * zn_status.h, installed beside it) and compiles as C99 and as C++.
  */
 #ifndef TEXTSUBS_H
 #define TEXTSUBS_H
@@ -42,6 +42,7 @@
 #include <stdint.h>
 
 #include "textsubs_version.h"
+#include "zn_platform.h"
 #include "zn_status.h"
 
 /** Marks the library's exported names (default visibility). */
@@ -69,6 +70,10 @@ extern "C" {
 #define TEXTSUBS_FORMAT_MICRODVD 37u
 /** SAMI: "<SYNC Start=ms>" markup. */
 #define TEXTSUBS_FORMAT_SAMI 38u
+/** The lowest format code; the codes run without a gap to TEXTSUBS_FORMAT_LAST, so a host can walk them. */
+#define TEXTSUBS_FORMAT_FIRST TEXTSUBS_FORMAT_SRT
+/** The highest format code. */
+#define TEXTSUBS_FORMAT_LAST TEXTSUBS_FORMAT_SAMI
 
 /** Single-byte text: every byte is one character. Any other encoding code means UTF-8. */
 #define TEXTSUBS_ENCODING_SINGLE_BYTE 45u
@@ -866,7 +871,7 @@ TEXTSUBS_API ZNstatus parse_srt_tags(textsubs_context *handle, char *tag, textsu
  */
 TEXTSUBS_API ZNstatus fix_fill_karaoke(textsubs_context *handle, textsubs_line *line);
 
-/* ---- Version and status names ---- */
+/* ---- Version, status and format names ---- */
 
 /**
  * The version of the loaded library, "MAJOR.MINOR.PATCH".
@@ -904,6 +909,71 @@ static inline const char *textsubs_status_name(ZNstatus status)
     default:
         return "unknown status";
     }
+}
+
+/**
+ * The short name of a format code, as hosts print it and read it back:
+ * "srt", "ssa", "ass", "microdvd" or "sami".
+ *
+ * @param format A TEXTSUBS_FORMAT_* code.
+ * @return A constant string, or null for any other code.
+ */
+static inline const char *textsubs_format_name(uint32_t format)
+{
+    switch (format) {
+    case TEXTSUBS_FORMAT_SRT:
+        return "srt";
+    case TEXTSUBS_FORMAT_SSA:
+        return "ssa";
+    case TEXTSUBS_FORMAT_ASS:
+        return "ass";
+    case TEXTSUBS_FORMAT_MICRODVD:
+        return "microdvd";
+    case TEXTSUBS_FORMAT_SAMI:
+        return "sami";
+    default:
+        return 0;
+    }
+}
+
+/**
+ * Whether a format is a SubStation script (TEXTSUBS_FORMAT_SSA or
+ * TEXTSUBS_FORMAT_ASS): the one kind of file with a script header, styles
+ * and event lines.
+ *
+ * @param format A format code.
+ * @return 1 for SSA and ASS, 0 for any other code.
+ */
+static inline int textsubs_format_is_substation(uint32_t format)
+{
+    return format == TEXTSUBS_FORMAT_SSA || format == TEXTSUBS_FORMAT_ASS;
+}
+
+/* ---- Releasing a rendered line ---- */
+
+/**
+ * Frees the runs of a rendered line with ZNFree, each run's transform
+ * records first, and leaves the line listing none: what a host does after
+ * every zntextsubs_process_line(). Counts past the documented maxima and
+ * null pointers are not followed.
+ *
+ * @param line The line record; must not be null.
+ */
+static inline void textsubs_free_runs(textsubs_line *line)
+{
+    uint32_t i;
+    for (i = 0; i < line->segment_count && i < TEXTSUBS_MAX_SEGMENTS; i++) {
+        textsubs_segment *run = line->segments[i];
+        uint32_t t;
+        if (!run)
+            continue;
+        for (t = 0; t < run->transform_count && t < TEXTSUBS_MAX_TRANSFORMS; t++) {
+            if (run->transforms[t])
+                ZNFree(run->transforms[t]);
+        }
+        ZNFree(run);
+    }
+    line->segment_count = 0;
 }
 
 #ifdef __cplusplus

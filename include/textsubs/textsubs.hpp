@@ -498,15 +498,8 @@ class Line {
     /** Frees the runs and their transform records; the line lists none after. */
     void release_runs()
     {
-        if (!line_)
-            return;
-        for (uint32_t i = 0; i < line_->segment_count && i < TEXTSUBS_MAX_SEGMENTS; i++) {
-            textsubs_segment *run = line_->segments[i];
-            for (uint32_t t = 0; t < run->transform_count && t < TEXTSUBS_MAX_TRANSFORMS; t++)
-                ZNFree(run->transforms[t]);
-            ZNFree(run);
-        }
-        line_->segment_count = 0;
+        if (line_)
+            textsubs_free_runs(line_);
     }
 
     /** The record; null before the first render. */

@@ -108,8 +108,9 @@ GST_START_TEST(test_format_choice)
 }
 GST_END_TEST;
 
-/* The MicroDVD frame rate: the file's rate line (which is no subtitle),
- * the property, a framerate in the caps, else 25/1. */
+/* The MicroDVD frame rate: the file's rate line (which is no subtitle and
+ * never sent, even when its frames give it a duration), the property, a
+ * framerate in the caps, else 25/1. */
 GST_START_TEST(test_microdvd_rate)
 {
     static const struct {
@@ -122,6 +123,7 @@ GST_START_TEST(test_microdvd_rate)
         {"{25}{75}x\n", SUBRIP_CAPS, "video-fps=50/1", "500+1000"},
         {"{1}{1}50\n{25}{75}x\n", SUBRIP_CAPS, NULL, "500+1000"},
         {"\xEF\xBB\xBF{1}{1}23.976\n{24}{48}x\n", SUBRIP_CAPS, NULL, "1001+1001"},
+        {"{0}{1}50\r\n{25}{75}x\n", SUBRIP_CAPS, NULL, "500+1000"},
         {"{1}{1}50\n{25}{75}x\n", SUBRIP_CAPS, "video-fps=25/1", "500+1000"},
         {"{25}{75}x\n", SUBRIP_CAPS ", framerate=(fraction)50/1", NULL, "500+1000"},
     };

@@ -418,6 +418,18 @@ def case_pixels(chromium):
         near((box[0] + box[2]) / 2, 320, 4, "MicroDVD colour: centred")
         tab.close()
 
+        # A MicroDVD rate line on screen from 0 to 40 ms: listed, never drawn.
+        tab = page_of("rate_line.sub")
+        image = shot(tab, 20)
+        drawn = [(x, y) for y in range(image.height) for x in range(image.width)
+                 if not matches(image.pixel(x, y), BACKGROUND, 4)]
+        check(not drawn, f"the rate line is drawn: {len(drawn)} pixels, the first at {drawn[:1]}")
+        row = tab.evaluate("document.querySelectorAll('#entries li')[0].textContent")
+        check("not drawn: the file's frame rate line" in row, f"the rate line's row: {row!r}")
+        count, _ = extent(shot(tab, 1500), RED)
+        check(count > 300, f"the entry after the rate line: only {count} red pixels")
+        tab.close()
+
 
 def case_hostile(chromium):
     with tempfile.TemporaryDirectory() as out:

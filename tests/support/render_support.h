@@ -17,25 +17,13 @@
 
 namespace testsupport {
 
-// Frees every run of a line and every transform that a run lists.
-inline void free_runs(textsubs_line &line)
-{
-    for (uint32_t i = 0; i < line.segment_count && i < TEXTSUBS_MAX_SEGMENTS; i++) {
-        textsubs_segment *run = line.segments[i];
-        for (uint32_t t = 0; t < run->transform_count && t < TEXTSUBS_MAX_TRANSFORMS; t++)
-            ZNFree(run->transforms[t]);
-        ZNFree(run);
-    }
-    line.segment_count = 0;
-}
-
 class RenderedLine {
   public:
     static constexpr uint32_t GUARD_BYTES = 16;
     static constexpr char UNWRITTEN = '\x5A';
 
     RenderedLine() : line_(new textsubs_line()) { std::memset(line_.get(), 0, sizeof(textsubs_line)); }
-    ~RenderedLine() { free_runs(*line_); }
+    ~RenderedLine() { textsubs_free_runs(line_.get()); }
     RenderedLine(const RenderedLine &) = delete;
     RenderedLine &operator=(const RenderedLine &) = delete;
 
@@ -45,7 +33,7 @@ class RenderedLine {
     ZNstatus render(textsubs_context *h, const std::string &text, uint32_t out_size = 2048, uint32_t encoding = 0,
                     uint32_t start_ms = 0, uint32_t end_ms = 0)
     {
-        free_runs(*line_);
+        textsubs_free_runs(line_.get());
         text_.assign(text.begin(), text.end());
         text_.push_back('\0');
         out_size_ = out_size;

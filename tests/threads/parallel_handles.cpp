@@ -32,15 +32,6 @@ const sample SAMPLES[THREADS] = {
     {"sample.smi", TEXTSUBS_FORMAT_SAMI},
 };
 
-void free_runs(textsubs_line *line)
-{
-    for (uint32_t i = 0; i < line->segment_count; i++) {
-        for (uint32_t t = 0; t < line->segments[i]->transform_count; t++)
-            ZNFree(line->segments[i]->transforms[t]);
-        ZNFree(line->segments[i]);
-    }
-}
-
 // Appends what a host would draw of one entry: its times, the output text
 // and each run's extent, colour and font.
 void describe_rendering(textsubs_context *h, const textsubs_raw_entry &raw, std::string *out)
@@ -65,7 +56,7 @@ void describe_rendering(textsubs_context *h, const textsubs_raw_entry &raw, std:
         *out += row;
     }
     *out += "\n";
-    free_runs(&line);
+    textsubs_free_runs(&line);
 }
 
 // Opens, reads and renders one file; the description of everything seen.

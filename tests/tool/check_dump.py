@@ -22,6 +22,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "data")
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "preview"))
+import png  # noqa: E402
 SAMPLES = os.path.join(os.path.dirname(os.path.dirname(HERE)), "examples", "samples")
 COLOUR = re.compile(r"^#[0-9A-F]{8}$")
 STATUS = re.compile(r"^ZN_[A-Z_]+$|^status \d+$")
@@ -78,9 +80,10 @@ RUN_STATE_FIELDS = ["flags", "primary_colour", "secondary_colour", "outline_colo
                     "rotate_z"]
 FILE_KEYS = ["type", "path", "format", "format_code", "entry_count", "charset", "frame_rate", "header", "styles",
              "default_style_index", "default_style"]
-ENTRY_KEYS = ["type", "index", "start_ms", "end_ms", "start", "end", "read_status", "layer", "raw", "render_status",
-              "text", "line", "runs"]
-LINE_KEYS = ["style", "style_changes", "header", "encoding", "wrap_style", "wrap_style_code", "pos", "move", "fade"]
+ENTRY_KEYS = ["type", "index", "start_ms", "end_ms", "start", "end", "read_status", "layer", "raw", "rate_line",
+              "render_status", "text", "line", "runs"]
+LINE_KEYS = ["style", "style_changes", "header", "encoding", "wrap_style", "wrap_style_code", "pos", "move", "fade",
+             "run_defaults"]
 RUN_KEYS = ["start", "end", "text", "changes", "karaoke", "transforms"]
 # The names of coded fields; any other value is "unknown" with "<field>_code" beside it.
 CODE_NAMES = {
@@ -130,17 +133,21 @@ def check_style(style, what, partial=False):
     check_values(style, what)
 
 
-def check_run_state_changes(changes, what):
-    allowed = []
+def run_state_keys():
+    keys = []
     for name in RUN_STATE_FIELDS:
-        allowed += [name, "flags_code"] if name == "flags" else [name]
-    check_keys(changes, allowed, [], what)
+        keys += [name, "flags_code"] if name == "flags" else [name]
+    return keys
+
+
+def check_run_state_changes(changes, what):
+    check_keys(changes, run_state_keys(), [], what)
     check(changes, f"{what}: an empty changes object is left out")
     check_values(changes, what)
 
 
 def check_line(line, file_head, what):
-    check_keys(line, LINE_KEYS, ["style", "header", "encoding", "wrap_style"], what)
+    check_keys(line, LINE_KEYS, ["style", "header", "encoding", "wrap_style", "run_defaults"], what)
     ref = line["style"]
     check(list(ref) == ["index", "name"], f"{what}: style reference {ref!r}")
     styles = file_head.get("styles", [])
@@ -154,6 +161,8 @@ def check_line(line, file_head, what):
         check_style(line["style_changes"], what + " style_changes", partial=True)
     check(line["header"] in ("script", "default"), f"{what}: header {line['header']!r}")
     check_values(line, what)
+    check_keys(line["run_defaults"], run_state_keys(), RUN_STATE_FIELDS, what + " run_defaults")
+    check_values(line["run_defaults"], what + " run_defaults")
     for key, fields in (("pos", ["x", "y"]), ("move", ["x1", "y1", "x2", "y2", "t1", "t2"]),
                         ("fade", ["a1", "a2", "a3", "t1", "t2", "t3", "t4"])):
         if key in line:
@@ -187,8 +196,9 @@ def check_runs(entry, what):
 
 
 def check_entry_structure(entry, file_head, what):
-    required = ENTRY_KEYS[:8] + (ENTRY_KEYS[8:] if "render_status" in entry else [])
-    check_keys(entry, ENTRY_KEYS, required, what)
+    optional = ["rate_line"] + ([] if "render_status" in entry else ENTRY_KEYS[8:])
+    check_keys(entry, ENTRY_KEYS, [k for k in ENTRY_KEYS if k not in optional], what)
+    check(entry.get("rate_line", True) is True, f"{what}: rate_line {entry.get('rate_line')!r}")
     check(entry["type"] == "entry", f"{what}: type {entry['type']!r}")
     check(TIME.match(entry["start"]), f"{what}: start {entry['start']!r}")
     check((entry["end"] is None) == (entry["end_ms"] is None), f"{what}: end {entry['end']!r}")
@@ -269,8 +279,11 @@ def run_defaults(style):
 
 
 def run_states(head, entry):
-    """Each run's full state and its transforms' full records."""
-    defaults = run_defaults(line_style(head, entry))
+    """Each run's full state and its transforms' full records, from the run defaults the line carries,
+    which must be those of its style."""
+    defaults = entry["line"]["run_defaults"]
+    check(defaults == run_defaults(line_style(head, entry)),
+          f"entry {entry['index']}: run_defaults {defaults!r} are not those of the line's style")
     states = []
     for run in entry["runs"]:
         state = apply_changes(defaults, run.get("changes", {}))
@@ -461,6 +474,34 @@ def case_rate():
         check(got == rate, f"rate {args}: {got}, expected {rate}")
         check(entries[1]["start_ms"] == start, f"rate {args}: start {entries[1]['start_ms']}, expected {start}")
         check(words in run(*args, hint).stdout.decode(), f"rate {args}: the text form does not say '{words}'")
+    # The rate line is an entry of the index, marked as the rate line whatever rate times the file; a
+    # first line whose frames are not 0 or 1 is a subtitle, even when its text is a number.
+    for text, marked in [(b"{1}{1}23.976\r\n{24}{48}x\n", [0]), (b"\xEF\xBB\xBF{0}{1}25\n{24}{48}x\n", [0]),
+                         (b"{0}{25}25\n{25}{50}x\n", []), (b"{24}{48}x\n{1}{1}25\n", [])]:
+        for args in ([], ["--fps", "30"]):
+            options = ["--format", "microdvd", *args, "-"]
+            _, entries = check_dump_structure(json_lines(*options, stdin=text), f"rate line {text!r}")
+            got = [e["index"] for e in entries if e.get("rate_line")]
+            check(got == marked, f"rate line {text!r} {args}: entries {got} marked, expected {marked}")
+            out = run(*options, stdin=text).stdout.decode()
+            mark = "  rate line: the file's frame rate, not a subtitle (never drawn)\n"
+            expected = f"[0] {entries[0]['start']} --> {entries[0]['end']}\n{mark}" if marked else None
+            check(out.count(mark) == len(marked) and (not marked or expected in out),
+                  f"rate line {text!r} {args}: the text form marks {out.count(mark)} entries")
+    # --png leaves out a rate line that lasts from 0 to 40 ms, and draws the entry after it.
+    with tempfile.TemporaryDirectory() as out:
+        frame = os.path.join(out, "frame.png")
+        text = b"{0}{1}25\n{25}{50}xx\n"
+        for time_ms, drawn in (("20", False), ("1500", True)):
+            proc = run("--format", "microdvd", "--png", time_ms, "--size", "320x180", "-o", frame, "-",
+                       stdin=text, expect_rc=None)
+            if b"not built in" in proc.stderr:
+                return
+            check(proc.returncode == 0, f"--png {time_ms}: exit code {proc.returncode}: {proc.stderr!r}")
+            with open(frame, "rb") as f:
+                image = png.decode(f.read())
+            opaque = sum(1 for row in image.rows for alpha in row[3::4] if alpha)
+            check((opaque > 0) == drawn, f"--png {time_ms}: {opaque} pixels drawn")
 
 
 def entry_indexes(*args, stdin=b""):

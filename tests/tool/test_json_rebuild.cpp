@@ -239,7 +239,7 @@ TEST(JsonRebuild, EveryRecordOfTheSamplesIsRebuiltFromItsReferencesAndChanges)
             SCOPED_TRACE("entry " + std::to_string(entry.index));
             const ZNstatus status = line.render(subs, entry);
             ASSERT_EQ(status, ZN_OK);
-            const json object = json::parse(dump::entry_object(subs, {entry, &line, status}).dump());
+            const json object = json::parse(dump::entry_object(subs, {entry, &line, status, false}).dump());
             expect_line(file_object, object, *line.get());
             entries++;
         }

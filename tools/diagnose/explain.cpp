@@ -15,39 +15,15 @@ namespace textsubs_diagnose {
 
 namespace {
 
-struct format_word {
-    uint32_t format;
-    const char *name;
-};
-
-constexpr format_word FORMAT_WORDS[] = {
-    {TEXTSUBS_FORMAT_SRT, "SubRip (srt)"},         {TEXTSUBS_FORMAT_SSA, "SubStation (ssa)"},
-    {TEXTSUBS_FORMAT_ASS, "Advanced SubStation (ass)"}, {TEXTSUBS_FORMAT_MICRODVD, "MicroDVD (microdvd)"},
-    {TEXTSUBS_FORMAT_SAMI, "SAMI (sami)"},
-};
-
-const char *format_word_of(uint32_t format)
-{
-    for (const format_word &word : FORMAT_WORDS) {
-        if (word.format == format)
-            return word.name;
-    }
-    return nullptr;
-}
-
-bool both_substation(uint32_t a, uint32_t b)
-{
-    const auto substation = [](uint32_t f) { return f == TEXTSUBS_FORMAT_SSA || f == TEXTSUBS_FORMAT_ASS; };
-    return substation(a) && substation(b);
-}
-
 // "; the content looks like SAMI (sami)" when it looks like another format.
 std::string other_format_hint(const unsigned char *data, size_t size, uint32_t format)
 {
     const uint32_t detected = detect_format(data, size);
-    if (detected == 0 || detected == format || both_substation(detected, format))
+    const format_check *check = format_check_for(detected);
+    if (!check || detected == format ||
+        (textsubs_format_is_substation(detected) && textsubs_format_is_substation(format)))
         return "";
-    return std::string("; the content looks like ") + format_word_of(detected);
+    return std::string("; the content looks like ") + check->label + " (" + textsubs_format_name(detected) + ")";
 }
 
 std::string skipped_sentence(const skipped_lines &skipped)

@@ -10,7 +10,7 @@ namespace {
 constexpr format_check FORMAT_CHECKS[] = {
     {TEXTSUBS_FORMAT_SRT, "SubRip", no_open_failure, srt_skipped, srt_none},
     {TEXTSUBS_FORMAT_SSA, "SubStation", substation_open_failure, substation_skipped, substation_none},
-    {TEXTSUBS_FORMAT_ASS, "SubStation", substation_open_failure, substation_skipped, substation_none},
+    {TEXTSUBS_FORMAT_ASS, "Advanced SubStation", substation_open_failure, substation_skipped, substation_none},
     {TEXTSUBS_FORMAT_MICRODVD, "MicroDVD", no_open_failure, microdvd_skipped, microdvd_none},
     {TEXTSUBS_FORMAT_SAMI, "SAMI", no_open_failure, sami_skipped, sami_none},
 };

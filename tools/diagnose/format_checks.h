@@ -22,7 +22,7 @@ struct skipped_lines {
 
 struct format_check {
     uint32_t format;   // TEXTSUBS_FORMAT_*
-    const char *label; // for messages: "SubRip"
+    const char *label; // the format in sentences: "SubRip", beside its short name "srt"
     // Why open failed with status, or "" when this format's checks cannot tell.
     std::string (*explain_open)(std::string_view data, uint32_t status);
     skipped_lines (*find_skipped)(std::string_view data);

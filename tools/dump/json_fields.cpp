@@ -152,6 +152,8 @@ json style_changes(const textsubs_style &from, const textsubs_style &to)
     return changed_fields(STYLE_FIELDS, from, to);
 }
 
+json run_state_value(const textsubs_run_state &state) { return all_fields(RUN_STATE_FIELDS, state); }
+
 json run_state_changes(const textsubs_run_state &from, const textsubs_run_state &to)
 {
     return changed_fields(RUN_STATE_FIELDS, from, to);

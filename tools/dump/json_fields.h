@@ -23,6 +23,8 @@ json header_value(const textsubs_header &header);
 // The fields of `to` that differ from `from`, as in style_value; an empty
 // object when none do.
 json style_changes(const textsubs_style &from, const textsubs_style &to);
+// A run state's fields, without the transform times t1 and t2.
+json run_state_value(const textsubs_run_state &state);
 // The same for run states, leaving out the transform times t1 and t2.
 json run_state_changes(const textsubs_run_state &from, const textsubs_run_state &to);
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Entries list only what differs: a line's style from the style it refers
-// to, a run's state from the run defaults of the line's style, a
-// transform from its run's state. A reader rebuilds each full record from
-// the referenced one and the changes.
+// to, a run's state from the run defaults the line carries, a transform
+// from its run's state. A reader rebuilds each full record from the
+// referenced one and the changes.
 #include "json_objects.h"
 
 #include <cstring>
@@ -27,8 +27,6 @@ void put_code(json &out, const char *key, code_field field, uint32_t code)
         out[std::string(key) + "_code"] = code;
 }
 
-bool is_substation(uint32_t format) { return format == TEXTSUBS_FORMAT_SSA || format == TEXTSUBS_FORMAT_ASS; }
-
 const textsubs_style &default_style(const textsubs::Subtitles &subtitles)
 {
     return *zntextsubs_get_default_style_ptr(subtitles.get());
@@ -38,7 +36,7 @@ const textsubs_style &default_style(const textsubs::Subtitles &subtitles)
 // for the default style.
 int32_t referenced_style(const textsubs::Subtitles &subtitles, const textsubs_style &style)
 {
-    if (!is_substation(subtitles.get()->format))
+    if (!textsubs_format_is_substation(subtitles.get()->format))
         return -1;
     for (uint32_t i = 0; i < subtitles.style_count() && i < TEXTSUBS_MAX_STYLES; i++) {
         if (std::strncmp(subtitles.style(i).name, style.name, TEXTSUBS_TEXT_FIELD_SIZE) == 0)
@@ -66,6 +64,9 @@ json line_object(const textsubs::Subtitles &subtitles, const textsubs_line &l)
     if (l.has_fade)
         object["fade"] = {{"a1", l.fade_a1}, {"a2", l.fade_a2}, {"a3", l.fade_a3}, {"t1", l.fade_t1},
                           {"t2", l.fade_t2}, {"t3", l.fade_t3}, {"t4", l.fade_t4}};
+    // Spelled out, so that a reader adds the runs' changes without knowing
+    // how a run starts from the style.
+    object["run_defaults"] = run_state_value(run_defaults(l.style));
     return object;
 }
 
@@ -133,7 +134,7 @@ json file_object(const file_info &info)
     if (info.format == TEXTSUBS_FORMAT_MICRODVD)
         object["frame_rate"] = {
             {"num", info.rate.num}, {"den", info.rate.den}, {"origin", rate_origin_name(info.origin)}};
-    if (is_substation(info.format)) {
+    if (textsubs_format_is_substation(info.format)) {
         object["header"] = header_value(*subs.header());
         json styles = json::array();
         for (uint32_t i = 0; i < subs.style_count() && i < TEXTSUBS_MAX_STYLES; i++)
@@ -157,6 +158,9 @@ json entry_object(const textsubs::Subtitles &subtitles, const entry_info &info)
                 {"read_status", status_name(e.status)},
                 {"layer", layer_of(e.text())},
                 {"raw", text_value(e.text())}};
+    // The MicroDVD rate line is an entry of the index that no host shows.
+    if (info.rate_line)
+        object["rate_line"] = true;
     if (info.line) {
         object["render_status"] = status_name(info.render_status);
         add_rendered_line(object, subtitles, *info.line);

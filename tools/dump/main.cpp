@@ -50,12 +50,13 @@ std::string explain(dump::input &in, ZNstatus open_status)
 // Prints one entry; false when it could not be read (it is printed with
 // what was read all the same).
 bool dump_entry(dump::report &report, const dump::options &opts, const std::string &path,
-                const textsubs::Subtitles &subs, const textsubs::Entry &entry, textsubs::Line &line)
+                const textsubs::Subtitles &subs, const dump::rate_line &rate_line, const textsubs::Entry &entry,
+                textsubs::Line &line)
 {
     ZNstatus render_status = ZN_OK;
     if (!opts.raw)
         render_status = line.render(subs, entry);
-    report.entry({entry, opts.raw ? nullptr : &line, render_status});
+    report.entry({entry, opts.raw ? nullptr : &line, render_status, rate_line.is_entry(subs, entry)});
     if (entry.ok())
         return true;
     fail(path, "entry " + std::to_string(entry.index) + " could not be read: " + dump::status_name(entry.status));
@@ -64,7 +65,7 @@ bool dump_entry(dump::report &report, const dump::options &opts, const std::stri
 
 // Prints the entries the options ask for; false when one could not be read.
 bool dump_entries(dump::report &report, const dump::options &opts, const std::string &path,
-                  textsubs::Subtitles &subs)
+                  textsubs::Subtitles &subs, const dump::rate_line &rate_line)
 {
     textsubs::Line line;
     bool any = false, all_read = true;
@@ -73,15 +74,15 @@ bool dump_entries(dump::report &report, const dump::options &opts, const std::st
         const textsubs::Entry entry = subs.current();
         any = entry.index >= 0;
         if (any)
-            all_read = dump_entry(report, opts, path, subs, entry, line);
+            all_read = dump_entry(report, opts, path, subs, rate_line, entry, line);
     } else if (opts.has_at) {
         for (const textsubs::Entry &entry : subs.active_at(opts.at_ms)) {
-            all_read = dump_entry(report, opts, path, subs, entry, line) && all_read;
+            all_read = dump_entry(report, opts, path, subs, rate_line, entry, line) && all_read;
             any = true;
         }
     } else {
         for (const textsubs::Entry &entry : subs.entries())
-            all_read = dump_entry(report, opts, path, subs, entry, line) && all_read;
+            all_read = dump_entry(report, opts, path, subs, rate_line, entry, line) && all_read;
     }
     report.end_file((opts.has_at || opts.has_seek) && !any);
     return all_read;
@@ -89,18 +90,18 @@ bool dump_entries(dump::report &report, const dump::options &opts, const std::st
 
 // The frame rate a MicroDVD file is timed with: --fps, else the file's own
 // rate line, else the fallback.
-dump::frame_rate input_rate(const dump::options &opts, const dump::input &in, textsubs::File &file,
-                            dump::rate_origin &origin)
+dump::frame_rate input_rate(const dump::options &opts, const dump::rate_line &rate_line, dump::rate_origin &origin)
 {
-    dump::frame_rate rate = dump::FALLBACK_RATE;
     origin = dump::rate_origin::fallback;
     if (opts.has_rate) {
-        rate = opts.rate;
         origin = dump::rate_origin::option;
-    } else if (in.format == TEXTSUBS_FORMAT_MICRODVD && dump::read_rate_hint(file.get(), rate)) {
-        origin = dump::rate_origin::file;
+        return opts.rate;
     }
-    return rate;
+    if (rate_line.found()) {
+        origin = dump::rate_origin::file;
+        return rate_line.rate();
+    }
+    return dump::FALLBACK_RATE;
 }
 
 // Opens, prints and closes one input; false when it could not be opened,
@@ -111,8 +112,9 @@ bool dump_input(dump::report &report, const dump::options &opts, dump::input &in
     std::string problem;
     if (dump::open_input(in, opts.charset, file, problem) != ZN_OK)
         return unreadable(report, in.path, problem);
+    const dump::rate_line rate_line(in.format, in.text(), in.text_size());
     dump::rate_origin origin = dump::rate_origin::fallback;
-    const dump::frame_rate rate = input_rate(opts, in, file, origin);
+    const dump::frame_rate rate = input_rate(opts, rate_line, origin);
     const textsubs_profile profile = {in.format, 0, rate.num, rate.den};
     textsubs::Subtitles subs;
     const ZNstatus status = subs.open(file.get(), profile);
@@ -134,7 +136,7 @@ bool dump_input(dump::report &report, const dump::options &opts, dump::input &in
         if (!warning.empty())
             fail(in.path, "warning: " + warning);
     }
-    return dump_entries(report, opts, in.path, subs) && fine;
+    return dump_entries(report, opts, in.path, subs, rate_line) && fine;
 }
 
 // --png: opens the one input and draws its frame at the time asked.
@@ -146,8 +148,9 @@ bool draw_input(const dump::options &opts, dump::input &in)
         fail(in.path, problem);
         return false;
     }
+    const dump::rate_line rate_line(in.format, in.text(), in.text_size());
     dump::rate_origin origin = dump::rate_origin::fallback;
-    const dump::frame_rate rate = input_rate(opts, in, file, origin);
+    const dump::frame_rate rate = input_rate(opts, rate_line, origin);
     textsubs::Subtitles subs;
     const ZNstatus status = subs.open(file.get(), {in.format, 0, rate.num, rate.den});
     if (status != ZN_OK) {
@@ -155,7 +158,7 @@ bool draw_input(const dump::options &opts, dump::input &in)
                           dump::status_name(status) + ")");
         return false;
     }
-    if (!dump::write_png_frame(opts, subs, problem)) {
+    if (!dump::write_png_frame(opts, subs, rate_line, problem)) {
         fail(in.path, problem);
         return false;
     }

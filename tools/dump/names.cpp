@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Code tables: every name the tool reads or prints, next to its code.
+// Code tables: every name the tool reads or prints, next to its code; the
+// formats' names come from the library's header.
 #include "names.h"
 
 #include <cstdio>
@@ -12,11 +13,6 @@ namespace {
 struct code_row {
     uint32_t code;
     const char *name;
-};
-
-constexpr code_row FORMAT_NAMES[] = {
-    {TEXTSUBS_FORMAT_SRT, "srt"},           {TEXTSUBS_FORMAT_SSA, "ssa"},   {TEXTSUBS_FORMAT_ASS, "ass"},
-    {TEXTSUBS_FORMAT_MICRODVD, "microdvd"}, {TEXTSUBS_FORMAT_SAMI, "sami"},
 };
 
 constexpr code_row EXTENSIONS[] = {
@@ -56,9 +52,9 @@ template <size_t N> const char *name_of(const code_row (&table)[N], uint32_t cod
 
 bool format_from_name(const char *name, uint32_t &format)
 {
-    for (const code_row &entry : FORMAT_NAMES) {
-        if (strcasecmp(name, entry.name) == 0) {
-            format = entry.code;
+    for (uint32_t code = TEXTSUBS_FORMAT_FIRST; code <= TEXTSUBS_FORMAT_LAST; code++) {
+        if (strcasecmp(name, textsubs_format_name(code)) == 0) {
+            format = code;
             return true;
         }
     }
@@ -83,7 +79,7 @@ bool format_from_extension(const std::string &path, uint32_t &format)
 
 const char *format_name(uint32_t format)
 {
-    const char *name = name_of(FORMAT_NAMES, format);
+    const char *name = textsubs_format_name(format);
     return name ? name : "unknown";
 }
 

@@ -7,13 +7,12 @@
 
 #include "charset.h"
 #include "names.h"
+#include "rate_line.h"
 #include "time_text.h"
 
 namespace dump {
 
 namespace {
-
-constexpr uint32_t MAX_RATE_DECIMALS = 6;
 
 bool parse_unsigned(const std::string &text, size_t begin, size_t end, uint64_t limit, uint64_t &value)
 {
@@ -160,32 +159,7 @@ bool check_html(const options &opts, std::string &error)
 
 bool parse_rate(const std::string &text, frame_rate &rate)
 {
-    const size_t slash = text.find('/');
-    const size_t dot = text.find('.');
-    uint64_t num = 0, den = 1;
-    if (slash != std::string::npos) {
-        if (!parse_unsigned(text, 0, slash, UINT32_MAX, num) ||
-            !parse_unsigned(text, slash + 1, text.size(), UINT32_MAX, den))
-            return false;
-    } else if (dot != std::string::npos) {
-        uint64_t whole = 0, fraction = 0;
-        const size_t decimals = text.size() - dot - 1;
-        if (decimals == 0 || decimals > MAX_RATE_DECIMALS || !parse_unsigned(text, 0, dot, UINT32_MAX, whole) ||
-            !parse_unsigned(text, dot + 1, text.size(), UINT32_MAX, fraction))
-            return false;
-        for (size_t i = 0; i < decimals; i++)
-            den *= 10;
-        num = whole * den + fraction;
-        if (num > UINT32_MAX)
-            return false;
-    } else if (!parse_unsigned(text, 0, text.size(), UINT32_MAX, num)) {
-        return false;
-    }
-    if (num == 0 || den == 0)
-        return false;
-    rate.num = uint32_t(num);
-    rate.den = uint32_t(den);
-    return true;
+    return textsubs_parse_frame_rate(text.data(), text.size(), &rate.num, &rate.den);
 }
 
 parse_result parse_options(int argc, char **argv, options &opts, std::string &error)

@@ -52,7 +52,8 @@ struct context_owner {
 
 } // namespace
 
-bool write_png_frame(const options &opts, textsubs::Subtitles &subs, std::string &problem)
+bool write_png_frame(const options &opts, textsubs::Subtitles &subs, const rate_line &rate_line,
+                     std::string &problem)
 {
     context_owner owner;
     if (textsubs_draw_new(&owner.context) != ZN_OK) {
@@ -74,13 +75,14 @@ bool write_png_frame(const options &opts, textsubs::Subtitles &subs, std::string
         textsubs_draw_script_frame(subs.get(), &width, &height);
     textsubs_draw_set_frame(draw, width, height);
 
-    // Every entry on screen, rendered and kept while the frame is drawn.
+    // Every entry on screen but the rate line, rendered and kept while the
+    // frame is drawn.
     std::vector<textsubs::Line> rendered;
     std::vector<textsubs_draw_line> lines;
     std::vector<int32_t> layers;
     for (const textsubs::Entry &entry : subs.active_at(opts.png_ms)) {
         textsubs::Line line;
-        if (line.render(subs, entry) != ZN_OK || !line.get())
+        if (rate_line.is_entry(subs, entry) || line.render(subs, entry) != ZN_OK || !line.get())
             continue;
         layers.push_back(layer_of(entry.text()));
         rendered.push_back(std::move(line));

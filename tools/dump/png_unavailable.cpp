@@ -4,7 +4,7 @@
 
 namespace dump {
 
-bool write_png_frame(const options &, textsubs::Subtitles &, std::string &problem)
+bool write_png_frame(const options &, textsubs::Subtitles &, const rate_line &, std::string &problem)
 {
     problem = "--png is not built in (configure with TEXTSUBS_BUILD_DRAW=ON and libpng; "
               "scripts/install-deps draw installs them)";

@@ -26,6 +26,7 @@ struct entry_info {
     const textsubs::Entry &entry;
     const textsubs::Line *line; // null with --raw
     ZNstatus render_status;
+    bool rate_line; // the MicroDVD file's rate line, not a subtitle
 };
 
 class report {

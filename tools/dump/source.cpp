@@ -5,26 +5,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "zn_platform.h"
-
 namespace dump {
-
-namespace {
-
-constexpr uint32_t HINT_LINE_CAPACITY = 256;
-constexpr uint32_t SEEK_FROM_START = 0;
-constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
-
-// "{0}" or "{1}" at *text.
-bool skip_hint_frame(const char *&text)
-{
-    if (text[0] != '{' || (text[1] != '0' && text[1] != '1') || text[2] != '}')
-        return false;
-    text += 3;
-    return true;
-}
-
-} // namespace
 
 const char *rate_origin_name(rate_origin origin)
 {
@@ -46,23 +27,17 @@ std::string unreadable_reason(const std::string &path)
     return "";
 }
 
-bool read_rate_hint(ZNfile file, frame_rate &rate)
+rate_line::rate_line(uint32_t format, const unsigned char *text, size_t size)
 {
-    char line[HINT_LINE_CAPACITY];
-    const bool read = ZNReadLineFile(file, line, sizeof line) == ZN_OK;
-    ZNSeekFile(file, 0, SEEK_FROM_START);
-    if (!read)
+    found_ = format == TEXTSUBS_FORMAT_MICRODVD && textsubs_find_rate_line(text, size, &line_);
+}
+
+bool rate_line::is_entry(const textsubs::Subtitles &subs, const textsubs::Entry &entry) const
+{
+    const textsubs_context *handle = subs.get();
+    if (!found_ || !handle || entry.index < 0 || uint32_t(entry.index) >= handle->index_count)
         return false;
-    const char *text = line;
-    const size_t mark_length = sizeof BYTE_ORDER_MARK - 1;
-    if (std::strncmp(text, BYTE_ORDER_MARK, mark_length) == 0)
-        text += mark_length;
-    if (!skip_hint_frame(text) || !skip_hint_frame(text))
-        return false;
-    std::string value(text);
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
-        value.pop_back();
-    return parse_rate(value, rate);
+    return textsubs_is_rate_line_entry(&line_, handle->index[entry.index].file_offset);
 }
 
 } // namespace dump

@@ -75,7 +75,7 @@ class text_report : public report {
               textsubs_charset::origin_name(info.charset.how));
         if (info.format == TEXTSUBS_FORMAT_MICRODVD)
             print_rate(info);
-        if (info.format == TEXTSUBS_FORMAT_SSA || info.format == TEXTSUBS_FORMAT_ASS) {
+        if (textsubs_format_is_substation(info.format)) {
             print_header(*subs.header());
             for (uint32_t i = 0; i < subs.style_count() && i < TEXTSUBS_MAX_STYLES; i++)
                 print_style("style " + std::to_string(i), subs.style(i));
@@ -86,6 +86,8 @@ class text_report : public report {
     {
         const textsubs::Entry &e = info.entry;
         print("[%d] %s --> %s\n", int(e.index), format_time(e.start_ms()).c_str(), end_time(e.end_ms()).c_str());
+        if (info.rate_line)
+            print("  rate line: the file's frame rate, not a subtitle (never drawn)\n");
         // The last entry of a SAMI file ends the file: its text is complete.
         const bool complete = e.status == ZN_OK || (e.status == ZN_END_OF_DATA && e.text() && e.text()[0]);
         if (!complete)

@@ -446,6 +446,8 @@ const UNNAMED_STYLE_CODES = [
 
 // Fields of an entry that carry something the page does not draw.
 function notDrawn(rebuilt) {
+  if (rebuilt.rateLine)
+    return ["the file's frame rate line, not a subtitle"];
   const notes = [];
   if (rebuilt.style.angle === VERTICAL_ANGLE)
     notes.push("vertical text: shown as the output text stacks it, one character a line, not turned");

@@ -12,26 +12,17 @@ function parseColour(text) {
   return { a: (value >>> 24) & 255, r: (value >>> 16) & 255, g: (value >>> 8) & 255, b: value & 255 };
 }
 
-// What a run starts from when no tag changed it, as the library seeds it
-// from the line's style: spacing and the rotations start at 0.
-function runDefaults(style) {
-  return {
-    flags: style.flags, primary_colour: style.primary_colour, secondary_colour: style.secondary_colour,
-    outline_colour: style.outline_colour, back_colour: style.back_colour, font_name: style.font_name,
-    font_size: style.font_size, border: style.outline, shadow: style.shadow, scale_x: style.scale_x,
-    scale_y: style.scale_y, spacing: 0, rotate_x: 0, rotate_y: 0, rotate_z: 0,
-  };
-}
-
-// Rebuilds the full records of one entry from the file's styles and the
-// differences the entry carries.
+// Rebuilds the full records of one entry from the file's styles, the run
+// defaults its line carries and the differences the entry carries. A
+// MicroDVD file's rate line keeps no run: it is never drawn.
 function rebuildEntry(file, entry) {
   const line = entry.line;
   const index = line.style ? line.style.index : null;
   const reference = index === null || !file.styles || !file.styles[index] ? file.default_style : file.styles[index];
   const style = Object.assign({}, reference, line.style_changes || {});
-  const defaults = runDefaults(style);
-  const runs = (entry.runs || []).map(function (run) {
+  const defaults = line.run_defaults || {};
+  const rateLine = entry.rate_line === true;
+  const runs = (rateLine ? [] : entry.runs || []).map(function (run) {
     const state = Object.assign({}, defaults, run.changes || {});
     return {
       text: run.text,
@@ -42,7 +33,7 @@ function rebuildEntry(file, entry) {
       }),
     };
   });
-  return { style: style, line: line, runs: runs };
+  return { style: style, line: line, runs: runs, rateLine: rateLine };
 }
 
 // ---- the frame ---------------------------------------------------------

@@ -15,7 +15,6 @@ int main(int argc, char **argv)
     textsubs_context *handle = NULL;
     textsubs_raw_entry raw;
     ZNfile file = 0;
-    uint32_t i;
 
     if (argc != 2 || ZNOpenFile(argv[1], &file) != ZN_OK)
         return 1;
@@ -26,12 +25,7 @@ int main(int argc, char **argv)
     if (zntextsubs_process_line(handle, raw.text, out, sizeof out, &line, 0, raw.start_ms, raw.end_ms) != ZN_OK)
         return 1;
     printf("first: %s (%u runs)\n", out, (unsigned)line.segment_count);
-    for (i = 0; i < line.segment_count; i++) {
-        uint32_t t;
-        for (t = 0; t < line.segments[i]->transform_count; t++)
-            ZNFree(line.segments[i]->transforms[t]);
-        ZNFree(line.segments[i]);
-    }
+    textsubs_free_runs(&line);
     zntextsubs_close(handle);
     ZNCloseFile(file);
     return 0;
