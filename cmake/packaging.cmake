@@ -3,7 +3,8 @@
 # C API, the platform declarations a host implements, the reference
 # platform's extras and the C++ layer), the reference platform, a CMake
 # package (find_package(textsubs): textsubs::textsubs, textsubs::platform)
-# and pkg-config files (textsubs, textsubs-platform).
+# and pkg-config files (textsubs, textsubs-platform, and textsubs-draw with
+# the drawing library).
 include(CMakePackageConfigHelpers)
 
 set(TEXTSUBS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/textsubs)
@@ -25,7 +26,11 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/textsubsConfig.cmake ${CMAKE_CURRENT_B
 # works wherever it is installed (cmake --install --prefix DIR).
 file(RELATIVE_PATH TEXTSUBS_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" TEXTSUBS_PC_TO_PREFIX "${TEXTSUBS_PC_TO_PREFIX}")
-foreach(pc IN ITEMS textsubs textsubs-platform)
+set(textsubs_pc_files textsubs textsubs-platform)
+if(TARGET textsubs_draw)
+  list(APPEND textsubs_pc_files textsubs-draw)
+endif()
+foreach(pc IN LISTS textsubs_pc_files)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
