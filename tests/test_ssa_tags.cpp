@@ -2,6 +2,7 @@
 // Override tags, one table per family: each block, read on a fresh run and
 // line record, changes exactly the fields its case names and nothing else.
 #include "base/decimal.h"
+#include "base/hexadecimal.h"
 #include "render/ssa_tags.h"
 #include "support/every_field.h"
 #include "support/tag_block_support.h"
@@ -17,6 +18,21 @@ using testsupport::TagSnapshot;
 namespace {
 
 class SsaTags : public TagBlockTest {};
+
+// A tag looked up as the tag reader sees it: terminated, with nothing but
+// its terminator readable after it (read byte by byte), or with more of the
+// text after it (read a word at a time); both must give the same row.
+const textsubs::tag_row *lookup(const std::string &tag)
+{
+    std::vector<char> tight(tag.begin(), tag.end());
+    tight.push_back('\0');
+    const textsubs::tag_row *row = textsubs::match_tag(tight.data(), tight.data() + tag.size(), tight.data() + tight.size());
+    std::vector<char> in_text = tight;
+    in_text.insert(in_text.end(), {'\\', 'F', 'S', 'C', 'X', '&', 'H', '1', '\0'});
+    EXPECT_EQ(textsubs::match_tag(in_text.data(), in_text.data() + tag.size(), in_text.data() + in_text.size()), row)
+        << tag;
+    return row;
+}
 
 // No earlier row may begin with the name of a later one: it would take that
 // row's tags away from it.
@@ -58,12 +74,12 @@ TEST(SsaTagTable, ShortNamesTakeWhatEarlierRowsLeft)
         {"rAlt", textsubs::reset_to_style},
     };
     for (const Lookup &l : lookups) {
-        const textsubs::tag_row *row = textsubs::match_tag(l.tag);
+        const textsubs::tag_row *row = lookup(l.tag);
         ASSERT_NE(row, nullptr) << l.tag;
         EXPECT_EQ(row->handler, l.handler) << l.tag;
     }
     for (const char *skipped : {"", "A5", "Q2", "T(\\fs1)", "R", "xyz", "1c&", "p"})
-        EXPECT_EQ(textsubs::match_tag(skipped), nullptr) << skipped;
+        EXPECT_EQ(lookup(skipped), nullptr) << skipped;
 }
 
 // The rule itself: the first row in table order whose name the tag matches.
@@ -100,11 +116,8 @@ TEST(SsaTagTable, LookupPicksTheFirstMatchingRowInTableOrderForAnyFirstByte)
                 tags.push_back(std::string(1, char(byte)) + n.substr(1));
         }
     }
-    for (const std::string &tag : tags) {
-        std::vector<char> text(tag.begin(), tag.end());
-        text.push_back('\0');
-        EXPECT_EQ(textsubs::match_tag(text.data()), first_matching_row(text.data())) << tag;
-    }
+    for (const std::string &tag : tags)
+        EXPECT_EQ(lookup(tag), first_matching_row(tag.c_str())) << tag;
 }
 
 TEST_F(SsaTags, ScaleSpacingSizeBorderShadowAndRotation)
@@ -375,5 +388,28 @@ TEST(ShortDigitRun, SameValuesAsThePlatformConversions)
     testsupport::for_every_field("0159 \t+-.,x\x80\xff", 4, check);
     for (const char *digits : {"999999999", "1000000000", "2147483647", "2147483648", "4294967295", "4294967296",
                                "99999999999", "0000000000042", "12345678x", "123456789x", " 123456789", "+12"})
+        check(digits);
+}
+
+// Colours, alphas and flags read as short runs of hexadecimal digits must
+// get the platform's value for every field: every field of one or two bytes
+// of any value, fields of up to four characters next to the digits' ranges,
+// and runs around eight digits.
+TEST(ShortHexRun, SameValuesAsThePlatformConversion)
+{
+    auto check = [](const std::string &field) {
+        const std::string text = field + '\0' + "ab";
+        uint32_t expected = 0, got = 7;
+        (void)ZNasciiHexToUint32(text.c_str(), &expected);
+        textsubs::read_hex_uint32(text.c_str(), &got);
+        ASSERT_EQ(got, expected) << testing::PrintToString(field);
+    };
+    for (int a = 1; a < 256; a++) {
+        check(std::string(1, char(a)));
+        for (int b = 1; b < 256; b++)
+            check(std::string{char(a), char(b)});
+    }
+    testsupport::for_every_field("09afAFgG/:@`& \t&\x80\xe1", 4, check);
+    for (const char *digits : {"FFFFFFFF", "ffffffff0", "123456789", "0000000000A", "40A0FF&", " 40A0FF", "H40A0FF"})
         check(digits);
 }

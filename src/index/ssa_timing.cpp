@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SubStation "Dialogue:" lines: Start and End fields found by their event
 // columns, written H:MM:SS.CC.
+#include "base/byte_words.h"
 #include "index/timing_rules.h"
 
 #include "ssa/event_line.h"
@@ -43,37 +44,6 @@ constexpr bool holds_no_comma(const char *text)
 }
 static_assert(holds_no_comma(DIALOGUE_PREFIX), "the comma walk begins after the prefix");
 
-// The commas of an event line are looked for eight bytes at a time.
-typedef uint64_t byte_word;
-constexpr uint32_t WORD_BYTES = sizeof(byte_word);
-constexpr byte_word EVERY_BYTE = 0x0101010101010101ull;
-constexpr byte_word LOW_SEVEN_BITS = 0x7F * EVERY_BYTE;
-
-// Eight bytes with the first in the lowest bits, whatever the byte order:
-// one load, turned round on a big-endian machine.
-byte_word load_word(const char *bytes)
-{
-    byte_word word;
-    __builtin_memcpy(&word, bytes, WORD_BYTES);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    word = __builtin_bswap64(word);
-#endif
-    return word;
-}
-
-// The top bit of every zero byte of word, and no other bit.
-byte_word zero_bytes(byte_word word)
-{
-    return ~(((word & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | word | LOW_SEVEN_BITS);
-}
-
-// The top bit of every byte of word that is a comma, and no other bit;
-// the sum stays within each byte, so no byte disturbs the next.
-byte_word comma_bytes(byte_word word)
-{
-    return zero_bytes(word ^ (EVERY_BYTE * static_cast<unsigned char>(COLUMN_SEPARATOR)));
-}
-
 // Finds where the fields of both columns begin by counting commas from the
 // line's start, in one walk that ends at the later of the two; false when
 // the line ends before both are known. The prefix holds no comma, so the
@@ -91,8 +61,8 @@ bool locate_fields(char *from, const char *peek_end, int32_t start_col, int32_t 
         const byte_word word = load_word(c);
         if (zero_bytes(word) != 0)
             return false;
-        for (byte_word commas = comma_bytes(word); commas != 0; commas &= commas - 1) {
-            char *const comma = c + __builtin_ctzll(commas) / 8;
+        for (byte_word commas = bytes_equal_to(word, COLUMN_SEPARATOR); commas != 0; commas &= commas - 1) {
+            char *const comma = c + first_marked_byte(commas);
             count++;
             if (count == start_col)
                 start = comma + 1;
@@ -143,7 +113,6 @@ constexpr byte_word LOW_NIBBLES = 0x0F * EVERY_BYTE;
 constexpr byte_word TEN_OR_MORE = 0x06 * EVERY_BYTE; // pushes 10..15 into bit 4
 constexpr byte_word BIT_FOUR = 0x10 * EVERY_BYTE;
 constexpr uint32_t DIGIT_BASE = 10;
-constexpr uint32_t BYTE_BITS = 8;
 constexpr uint32_t BYTE_MASK = 0xFF;
 constexpr uint32_t MINUTES_BYTE = 0, SECONDS_BYTE = 3, FRACTION_BYTE = 6;
 static_assert(CLOCK.minutes.offset == PAIRS_OFFSET + MINUTES_BYTE && CLOCK.seconds.offset == PAIRS_OFFSET + SECONDS_BYTE &&
@@ -167,10 +136,10 @@ uint32_t read_clock(const char *clock)
     // Each byte becomes ten times its digit plus the next byte's digit: at
     // most 99, so no byte carries into the next.
     const byte_word digits = values & PAIR_DIGITS;
-    const byte_word pairs = digits * DIGIT_BASE + (digits >> BYTE_BITS);
-    const uint32_t minutes = uint32_t(pairs >> (BYTE_BITS * MINUTES_BYTE)) & BYTE_MASK;
-    const uint32_t seconds = uint32_t(pairs >> (BYTE_BITS * SECONDS_BYTE)) & BYTE_MASK;
-    const uint32_t fraction = uint32_t(pairs >> (BYTE_BITS * FRACTION_BYTE)) & BYTE_MASK;
+    const byte_word pairs = digits * DIGIT_BASE + (digits >> BITS_PER_BYTE);
+    const uint32_t minutes = uint32_t(pairs >> (BITS_PER_BYTE * MINUTES_BYTE)) & BYTE_MASK;
+    const uint32_t seconds = uint32_t(pairs >> (BITS_PER_BYTE * SECONDS_BYTE)) & BYTE_MASK;
+    const uint32_t fraction = uint32_t(pairs >> (BITS_PER_BYTE * FRACTION_BYTE)) & BYTE_MASK;
     return hours * 3600000u + minutes * 60000u + seconds * 1000u + fraction * CLOCK.fraction_ms;
 }
 
