@@ -165,6 +165,8 @@ void sort_falling(textsubs_index_entry *e, uint32_t count, falling_shape shape)
 void insertion_sort(textsubs_index_entry *e, uint32_t count)
 {
     for (uint32_t i = 1; i < count; i++) {
+        if (!entry_before(e[i], e[i - 1]))
+            continue; // already after everything before it
         const textsubs_index_entry moving = e[i];
         uint32_t j = i;
         for (; j > 0 && entry_before(moving, e[j - 1]); j--)

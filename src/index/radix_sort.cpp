@@ -18,7 +18,7 @@ constexpr uint32_t MAX_DIGIT_BITS = 11;
 constexpr uint32_t MAX_BUCKETS = 1u << MAX_DIGIT_BITS;
 constexpr uint32_t MIN_DIGIT_BITS = 2;
 // A pass aims at about this many entries a bucket.
-constexpr uint32_t ENTRIES_PER_BUCKET = 4;
+constexpr uint32_t ENTRIES_PER_BUCKET = 2;
 // Shorter ranges are sorted by comparison, up to SHORT_RANGE entries by
 // insertion.
 constexpr uint32_t MIN_RADIX_ENTRIES = 32;
@@ -100,6 +100,28 @@ uint64_t first_of_bucket(const start_digit &d, uint32_t b)
     return ((uint64_t(b) << FRACTION_BITS) + d.scale - 1) / d.scale;
 }
 
+// Where the bucket that begins at first ends, in a range dealt by d (its
+// digits never fall): steps that double find an entry past it, then halving
+// finds its end, so a long bucket costs few digits.
+uint32_t bucket_end(const textsubs_index_entry *e, uint32_t first, uint32_t count, const start_digit &d)
+{
+    const uint32_t digit = digit_of(e[first], d);
+    uint32_t inside = first, step = 1;
+    while (count - inside > step && digit_of(e[inside + step], d) == digit) {
+        inside += step;
+        step *= 2;
+    }
+    uint32_t past = count - inside > step ? inside + step : count;
+    while (past - inside > 1) {
+        const uint32_t middle = inside + (past - inside) / 2;
+        if (digit_of(e[middle], d) == digit)
+            inside = middle;
+        else
+            past = middle;
+    }
+    return past;
+}
+
 // Puts e[0..count), whose starts lie from lowest to highest, in order up to
 // ranges of at most SHORT_RANGE entries whose places are right but whose
 // entries are not yet in order.
@@ -118,9 +140,7 @@ void deal_range(textsubs_index_entry *e, uint32_t count, uint32_t lowest, uint32
     // between the first start of its digit and that of the next.
     for (uint32_t first = 0; first < count;) {
         const uint32_t digit = digit_of(e[first], d);
-        uint32_t last = first + 1;
-        while (last < count && digit_of(e[last], d) == digit)
-            last++;
+        const uint32_t last = bucket_end(e, first, count, d);
         const uint64_t next_bucket = first_of_bucket(d, digit + 1);
         const uint32_t bucket_highest =
             next_bucket > uint64_t(highest - lowest) ? highest : lowest + uint32_t(next_bucket - 1);

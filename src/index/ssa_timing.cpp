@@ -26,12 +26,27 @@ constexpr uint32_t TIMER_AS_WRITTEN = 100;
 constexpr uint64_t LARGEST_CLOCK_MS = 9 * 3600000ull + 99 * 60000ull + 99 * 1000ull + 99 * 10ull;
 static_assert(LARGEST_CLOCK_MS * TIMER_AS_WRITTEN <= UINT32_MAX, "scaling at 100 % never wraps");
 
-// Whether the line begins with the event prefix; compared inline, as every
-// line of the script is tested. The terminator differs from every byte of
-// the prefix, so the loop stops at it.
+// Whether the line begins with the event prefix, tested on every line of
+// the script: its first word against the prefix's first eight bytes, then
+// the rest byte by byte. The buffer holds the bytes whatever the line's
+// length, and a short line's terminator differs from every byte of the
+// prefix, so the stale bytes after it never decide.
+constexpr byte_word word_of_literal(const char *text)
+{
+    byte_word word = 0;
+    for (uint32_t i = 0; i < WORD_BYTES; i++)
+        word |= byte_word(static_cast<unsigned char>(text[i])) << (BITS_PER_BYTE * i);
+    return word;
+}
+static_assert(DIALOGUE_PREFIX_LENGTH >= WORD_BYTES, "the prefix fills its first word");
+static_assert(DIALOGUE_PREFIX_LENGTH <= TIMING_LINE_PEEK, "the prefix is read before the length");
+constexpr byte_word DIALOGUE_FIRST_WORD = word_of_literal(DIALOGUE_PREFIX);
+
 bool starts_with_dialogue(const char *line)
 {
-    for (uint32_t i = 0; i < DIALOGUE_PREFIX_LENGTH; i++) {
+    if (load_word(line) != DIALOGUE_FIRST_WORD)
+        return false;
+    for (uint32_t i = WORD_BYTES; i < DIALOGUE_PREFIX_LENGTH; i++) {
         if (line[i] != DIALOGUE_PREFIX[i])
             return false;
     }
