@@ -26,10 +26,10 @@ const textsubs::tag_row *lookup(const std::string &tag)
 {
     std::vector<char> tight(tag.begin(), tag.end());
     tight.push_back('\0');
-    const textsubs::tag_row *row = textsubs::match_tag(tight.data(), tight.data() + tag.size(), tight.data() + tight.size());
+    const textsubs::tag_row *row = textsubs::match_tag(tight.data(), tight.data() + tight.size());
     std::vector<char> in_text = tight;
     in_text.insert(in_text.end(), {'\\', 'F', 'S', 'C', 'X', '&', 'H', '1', '\0'});
-    EXPECT_EQ(textsubs::match_tag(in_text.data(), in_text.data() + tag.size(), in_text.data() + in_text.size()), row)
+    EXPECT_EQ(textsubs::match_tag(in_text.data(), in_text.data() + in_text.size()), row)
         << tag;
     return row;
 }

@@ -94,38 +94,43 @@ constexpr uint32_t TAG_ROW_COUNT = sizeof TAG_ROWS / sizeof TAG_ROWS[0];
 
 namespace {
 
-// The rows that a tag can match, by the tag's first byte: bit i stands for
-// row i. Built from the table when compiling, so that matching compares only
-// the rows whose first character agrees, still in the table's order.
+// The rows that a tag can match, by the tag's byte at a position: bit i
+// stands for row i. Built from the table when compiling, so that matching
+// compares only the rows whose characters there agree, still in the
+// table's order. A row whose name is shorter than the position takes any
+// byte there.
 typedef uint64_t row_set;
 constexpr uint32_t BYTE_VALUES = 256;
 static_assert(TAG_ROW_COUNT <= 8 * sizeof(row_set), "every row has a bit");
 
-struct rows_by_first_byte {
+struct rows_by_byte {
     row_set rows[BYTE_VALUES];
 };
 
-constexpr bool may_match(const tag_row &row, char first)
+constexpr bool may_match(const tag_row &row, char byte, uint32_t position)
 {
+    if (position >= row.length)
+        return true;
     if (row.match == tag_match::first_character)
-        return first == row.name[0];
-    return lower_case(first) == lower_case(row.name[0]) ||
-           (row.other_name && lower_case(first) == lower_case(row.other_name[0]));
+        return byte == row.name[position];
+    return lower_case(byte) == lower_case(row.name[position]) ||
+           (row.other_name && lower_case(byte) == lower_case(row.other_name[position]));
 }
 
-constexpr rows_by_first_byte index_rows()
+constexpr rows_by_byte index_rows(uint32_t position)
 {
-    rows_by_first_byte index = {};
+    rows_by_byte index = {};
     for (uint32_t byte = 0; byte < BYTE_VALUES; byte++) {
         for (uint32_t i = 0; i < TAG_ROW_COUNT; i++) {
-            if (may_match(TAG_ROWS[i], char(byte)))
+            if (may_match(TAG_ROWS[i], char(byte), position))
                 index.rows[byte] |= row_set(1) << i;
         }
     }
     return index;
 }
 
-constexpr rows_by_first_byte ROWS_BY_FIRST_BYTE = index_rows();
+constexpr rows_by_byte ROWS_BY_FIRST_BYTE = index_rows(0);
+constexpr rows_by_byte ROWS_BY_SECOND_BYTE = index_rows(1);
 
 uint32_t first_row(row_set rows) { return uint32_t(__builtin_ctzll(rows)); }
 
@@ -209,13 +214,13 @@ __attribute__((noinline)) const tag_row *match_tag_by_bytes(const char *name)
 
 } // namespace
 
-const tag_row *match_tag(const char *name, const char *end, const char *readable_end)
+const tag_row *match_tag(const char *name, const char *readable_end)
 {
-    (void)end; // the terminator ends the comparison by itself
     if (readable_end - name < WORD_BYTES)
         return match_tag_by_bytes(name);
     const byte_word tag = load_word(name);
-    for (row_set rows = ROWS_BY_FIRST_BYTE.rows[uint8_t(name[0])]; rows != 0; rows &= rows - 1) {
+    const row_set candidates = ROWS_BY_FIRST_BYTE.rows[uint8_t(name[0])] & ROWS_BY_SECOND_BYTE.rows[uint8_t(name[1])];
+    for (row_set rows = candidates; rows != 0; rows &= rows - 1) {
         const uint32_t i = first_row(rows);
         const row_words &words = ROW_WORDS.rows[i];
         if (word_matches(tag, words.name, words.length_mask) || word_matches(tag, words.other_name, words.length_mask))

@@ -60,7 +60,7 @@ void parse_tag_block(tag_context &c, char *block, char *block_end)
         const tag_end how = cut_tag(name, block_end, &end, &next);
         if (how == tag_end::unclosed_transform)
             return;
-        if (const tag_row *row = match_tag(name, end, c.readable_end))
+        if (const tag_row *row = match_tag(name, c.readable_end))
             row->handler(c, tag_text{name, name + row->length, end});
         if (how == tag_end::last)
             return;

@@ -53,10 +53,10 @@ struct tag_row {
 extern const tag_row TAG_ROWS[];
 extern const uint32_t TAG_ROW_COUNT;
 
-// The row that applies to the tag from name to its terminator end, or null
-// when the tag is skipped. Bytes up to readable_end (not included) may be
-// read, past the tag's terminator too.
-const tag_row *match_tag(const char *name, const char *end, const char *readable_end);
+// The row that applies to the tag at name, or null when the tag is skipped.
+// Bytes up to readable_end (not included) may be read, past the tag's
+// terminator too.
+const tag_row *match_tag(const char *name, const char *readable_end);
 
 // Reads the tags of one block, whose terminator is block_end (its first
 // zero byte); the block is cut in place.
