@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Override tags, one table per family: each block, read on a fresh run and
 // line record, changes exactly the fields its case names and nothing else.
+#include "base/byte_words.h"
 #include "base/decimal.h"
 #include "base/hexadecimal.h"
 #include "render/ssa_tags.h"
@@ -9,6 +10,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -412,4 +414,29 @@ TEST(ShortHexRun, SameValuesAsThePlatformConversion)
     testsupport::for_every_field("09afAFgG/:@`& \t&\x80\xe1", 4, check);
     for (const char *digits : {"FFFFFFFF", "ffffffff0", "123456789", "0000000000A", "40A0FF&", " 40A0FF", "H40A0FF"})
         check(digits);
+}
+
+// The bounded search that finds each tag's end: the first byte sought in
+// ranges of every length up to three words, wherever it stands, twice or
+// not at all, among bytes one below and one above it and bytes with the top
+// bit set (where the word arithmetic borrows), and never a byte read past
+// the range's end (the range is a heap block of its own length).
+TEST(FindByte, FirstOccurrenceInEveryRangeWithoutReadingPastIt)
+{
+    const char sought = '\\';
+    for (size_t length = 0; length <= 24; length++) {
+        for (size_t first = 0; first <= length; first++) {
+            for (size_t second = first; second <= length; second++) {
+                std::unique_ptr<char[]> range(new char[length ? length : 1]);
+                for (size_t i = 0; i < length; i++)
+                    range[i] = "\x5b\x5d\x01\x00x\xff\xdc"[i % 7];
+                if (first < length)
+                    range[first] = sought;
+                if (second < length)
+                    range[second] = sought;
+                const char *found = textsubs::find_byte(range.get(), range.get() + length, sought);
+                ASSERT_EQ(size_t(found - range.get()), first) << length << " " << first << " " << second;
+            }
+        }
+    }
 }

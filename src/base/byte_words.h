@@ -42,6 +42,14 @@ inline byte_word bytes_equal_to(byte_word word, char c)
 // The first byte of a mark from bytes_equal_to or zero_bytes (not zero).
 inline uint32_t first_marked_byte(byte_word marks) { return uint32_t(__builtin_ctzll(marks)) / BITS_PER_BYTE; }
 
+// Marks as bytes_equal_to does, in fewer steps, but exact only up to the
+// first byte that is c: a borrow from it may mark a byte after it too.
+inline byte_word first_byte_equal_to(byte_word word, char c)
+{
+    const byte_word x = word ^ (EVERY_BYTE * static_cast<unsigned char>(c));
+    return (x - EVERY_BYTE) & ~x & ~LOW_SEVEN_BITS;
+}
+
 // The first c from from up to end (not included), or end when there is
 // none. Reads no byte at or past end: a range of a word or more is read in
 // words, the last of which ends at end and may overlap the one before.
@@ -55,12 +63,13 @@ inline char *find_byte(char *from, char *end, char c)
     }
     char *p = from;
     for (; end - p > WORD_BYTES; p += WORD_BYTES) {
-        if (const byte_word marks = bytes_equal_to(load_word(p), c))
+        if (const byte_word marks = first_byte_equal_to(load_word(p), c))
             return p + first_marked_byte(marks);
     }
-    // The bytes of the last word before p were read already.
+    // The bytes of the last word before p were read already, and none of
+    // them is c, so the first mark after them is exact.
     char *const last = end - WORD_BYTES;
-    const byte_word marks = bytes_equal_to(load_word(last), c) >> (BITS_PER_BYTE * uint32_t(p - last));
+    const byte_word marks = first_byte_equal_to(load_word(last), c) >> (BITS_PER_BYTE * uint32_t(p - last));
     return marks ? p + first_marked_byte(marks) : end;
 }
 
