@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Override tags, one table per family: each block, read on a fresh run and
 // line record, changes exactly the fields its case names and nothing else.
+#include "base/byte_words.h"
 #include "base/decimal.h"
+#include "base/hexadecimal.h"
 #include "render/ssa_tags.h"
 #include "support/every_field.h"
 #include "support/tag_block_support.h"
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,21 @@ using testsupport::TagSnapshot;
 namespace {
 
 class SsaTags : public TagBlockTest {};
+
+// A tag looked up as the tag reader sees it: terminated, with nothing but
+// its terminator readable after it (read byte by byte), or with more of the
+// text after it (read a word at a time); both must give the same row.
+const textsubs::tag_row *lookup(const std::string &tag)
+{
+    std::vector<char> tight(tag.begin(), tag.end());
+    tight.push_back('\0');
+    const textsubs::tag_row *row = textsubs::match_tag(tight.data(), tight.data() + tight.size());
+    std::vector<char> in_text = tight;
+    in_text.insert(in_text.end(), {'\\', 'F', 'S', 'C', 'X', '&', 'H', '1', '\0'});
+    EXPECT_EQ(textsubs::match_tag(in_text.data(), in_text.data() + in_text.size()), row)
+        << tag;
+    return row;
+}
 
 // No earlier row may begin with the name of a later one: it would take that
 // row's tags away from it.
@@ -58,12 +76,12 @@ TEST(SsaTagTable, ShortNamesTakeWhatEarlierRowsLeft)
         {"rAlt", textsubs::reset_to_style},
     };
     for (const Lookup &l : lookups) {
-        const textsubs::tag_row *row = textsubs::match_tag(l.tag);
+        const textsubs::tag_row *row = lookup(l.tag);
         ASSERT_NE(row, nullptr) << l.tag;
         EXPECT_EQ(row->handler, l.handler) << l.tag;
     }
     for (const char *skipped : {"", "A5", "Q2", "T(\\fs1)", "R", "xyz", "1c&", "p"})
-        EXPECT_EQ(textsubs::match_tag(skipped), nullptr) << skipped;
+        EXPECT_EQ(lookup(skipped), nullptr) << skipped;
 }
 
 // The rule itself: the first row in table order whose name the tag matches.
@@ -100,11 +118,8 @@ TEST(SsaTagTable, LookupPicksTheFirstMatchingRowInTableOrderForAnyFirstByte)
                 tags.push_back(std::string(1, char(byte)) + n.substr(1));
         }
     }
-    for (const std::string &tag : tags) {
-        std::vector<char> text(tag.begin(), tag.end());
-        text.push_back('\0');
-        EXPECT_EQ(textsubs::match_tag(text.data()), first_matching_row(text.data())) << tag;
-    }
+    for (const std::string &tag : tags)
+        EXPECT_EQ(lookup(tag), first_matching_row(tag.c_str())) << tag;
 }
 
 TEST_F(SsaTags, ScaleSpacingSizeBorderShadowAndRotation)
@@ -376,4 +391,52 @@ TEST(ShortDigitRun, SameValuesAsThePlatformConversions)
     for (const char *digits : {"999999999", "1000000000", "2147483647", "2147483648", "4294967295", "4294967296",
                                "99999999999", "0000000000042", "12345678x", "123456789x", " 123456789", "+12"})
         check(digits);
+}
+
+// Colours, alphas and flags read as short runs of hexadecimal digits must
+// get the platform's value for every field: every field of one or two bytes
+// of any value, fields of up to four characters next to the digits' ranges,
+// and runs around eight digits.
+TEST(ShortHexRun, SameValuesAsThePlatformConversion)
+{
+    auto check = [](const std::string &field) {
+        const std::string text = field + '\0' + "ab";
+        uint32_t expected = 0, got = 7;
+        (void)ZNasciiHexToUint32(text.c_str(), &expected);
+        textsubs::read_hex_uint32(text.c_str(), &got);
+        ASSERT_EQ(got, expected) << testing::PrintToString(field);
+    };
+    for (int a = 1; a < 256; a++) {
+        check(std::string(1, char(a)));
+        for (int b = 1; b < 256; b++)
+            check(std::string{char(a), char(b)});
+    }
+    testsupport::for_every_field("09afAFgG/:@`& \t&\x80\xe1", 4, check);
+    for (const char *digits : {"FFFFFFFF", "ffffffff0", "123456789", "0000000000A", "40A0FF&", " 40A0FF", "H40A0FF"})
+        check(digits);
+}
+
+// The bounded search that finds each tag's end: the first byte sought in
+// ranges of every length up to three words, wherever it stands, twice or
+// not at all, among bytes one below and one above it and bytes with the top
+// bit set (where the word arithmetic borrows), and never a byte read past
+// the range's end (the range is a heap block of its own length).
+TEST(FindByte, FirstOccurrenceInEveryRangeWithoutReadingPastIt)
+{
+    const char sought = '\\';
+    for (size_t length = 0; length <= 24; length++) {
+        for (size_t first = 0; first <= length; first++) {
+            for (size_t second = first; second <= length; second++) {
+                std::unique_ptr<char[]> range(new char[length ? length : 1]);
+                for (size_t i = 0; i < length; i++)
+                    range[i] = "\x5b\x5d\x01\x00x\xff\xdc"[i % 7];
+                if (first < length)
+                    range[first] = sought;
+                if (second < length)
+                    range[second] = sought;
+                const char *found = textsubs::find_byte(range.get(), range.get() + length, sought);
+                ASSERT_EQ(size_t(found - range.get()), first) << length << " " << first << " " << second;
+            }
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/formats.h"
+#include "index/index_sort.h"
 #include "index/timing_rules.h"
 
 using testsupport::LibraryTest;
@@ -282,6 +283,90 @@ TEST_F(TimingIndex, SubStationFieldsAreFoundWhereverTheirCommasFall)
     }
 }
 
+// What a SubStation timing line gives when it is measured first: its
+// commas counted in the whole words before its end, both fields holding a
+// clock's length before the end, both cut, then both read.
+bool measured_entry(std::string line, int32_t start_col, int32_t end_col, Entry *entry)
+{
+    constexpr size_t PREFIX = 9, WORD = 8, CLOCK_FIELD = 11;
+    if (line.compare(0, PREFIX, "Dialogue:") != 0)
+        return false;
+    size_t start = 0, end = 0;
+    int32_t count = 0;
+    for (size_t c = PREFIX; c + WORD <= line.size() && (start == 0 || end == 0); c += WORD) {
+        for (size_t i = c; i < c + WORD && (start == 0 || end == 0); i++) {
+            if (line[i] != ',')
+                continue;
+            count++;
+            start = count == start_col ? i + 1 : start;
+            end = count == end_col ? i + 1 : end;
+        }
+    }
+    if (start == 0 || end == 0 || line.size() - start < CLOCK_FIELD || line.size() - end < CLOCK_FIELD)
+        return false;
+    for (size_t field : {start, end})
+        for (size_t cut : {1, 4, 7, 10})
+            line[field + cut] = '\0';
+    const textsubs::clock_layout layout = {{0, 1}, {2, 2}, {5, 2}, {8, 2}, 10};
+    entry->start = textsubs::clock_ms(&line[start], layout);
+    entry->end = textsubs::clock_ms(&line[end], layout);
+    return true;
+}
+
+// The rule reads a line without measuring it, stopping at the first word
+// that holds its end. On every line the scan's buffer holds whole it must
+// give what measuring gives: lines of every length up to the longest, the
+// first after a byte-order mark, clocks anywhere in them, cut short at the
+// end, and bytes next to digits in the clocks.
+TEST_F(TimingIndex, SubStationLinesReadAsIfMeasured)
+{
+    const char alphabet[] = "0123456789:.,x /\xb0";
+    uint32_t seed = 77;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    struct column_case {
+        int32_t start_col, end_col;
+    };
+    for (const column_case &c : {column_case{1, 2}, column_case{9, 8}, column_case{12, 14}}) {
+        std::string script = bom;
+        std::vector<Entry> expected;
+        for (int n = 0; n < 3000; n++) {
+            const size_t length = 9 + next(127 - 9 + 1) - (n == 0 ? bom.size() : 0);
+            std::string line = "Dialogue:";
+            for (int32_t col = 0; line.size() < length; col++) {
+                if (col > 0)
+                    line += ',';
+                if (col == c.start_col || col == c.end_col) {
+                    std::string clock = std::to_string(next(10)) + ":" + std::to_string(10 + next(50)) + ":" +
+                                        std::to_string(10 + next(50)) + "." + std::to_string(10 + next(90));
+                    if (next(4) == 0)
+                        clock[next(10)] = alphabet[next(sizeof alphabet - 1)];
+                    line += clock;
+                } else {
+                    for (uint32_t k = next(c.start_col > 2 ? 4 : 12); k > 0; k--)
+                        line += alphabet[next(sizeof alphabet - 1)];
+                }
+            }
+            line.resize(length);
+            Entry e = {0, 0, 0};
+            if (measured_entry(line, c.start_col, c.end_col, &e)) {
+                e.offset = uint32_t(script.size());
+                expected.push_back(e);
+            }
+            script += line + "\n";
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Entry &a, const Entry &b) { return a.start < b.start; });
+        ASSERT_GT(expected.size(), 500u) << "most lines are entries";
+        ScriptIndex idx(TEXTSUBS_FORMAT_ASS, script, c.start_col, c.end_col);
+        ASSERT_EQ(idx.build(), ZN_OK);
+        EXPECT_EQ(entries_of(idx.get()), expected) << c.start_col << ", " << c.end_col;
+    }
+}
+
 TEST_F(TimingIndex, SubStationWithoutStartOrEndColumnFailsAtTheFirstLine)
 {
     ScriptIndex no_start(TEXTSUBS_FORMAT_ASS, "anything\n", -1, 2);
@@ -330,8 +415,10 @@ TEST_F(TimingIndex, LargeReversedScriptSortsLikeTheStableRule)
     }
 }
 
-// Entries in file order (offsets rising) whose starts follow a pattern; the
-// sort must give exactly the stable order by start.
+// Entries in file order (offsets rising) whose starts follow a pattern;
+// every sort must give exactly the stable order by start: the one the index
+// uses, and each of the two it chooses between on its own, the shapes it
+// would take another way (sorted, falling, all equal) included.
 TEST(IndexSort, GivesTheStableOrderForEveryShapeAndSize)
 {
     struct shape {
@@ -340,7 +427,10 @@ TEST(IndexSort, GivesTheStableOrderForEveryShapeAndSize)
     };
     const shape shapes[] = {
         {"random", [](uint32_t, uint32_t, uint32_t r) { return r; }},
+        {"random over 32 bits", [](uint32_t, uint32_t, uint32_t r) { return r * 257u; }},
         {"few distinct starts", [](uint32_t, uint32_t, uint32_t r) { return r % 4; }},
+        {"few distinct, far apart", [](uint32_t, uint32_t, uint32_t r) { return (r % 3) * 0x7FFFFFFFu; }},
+        {"ascending", [](uint32_t i, uint32_t, uint32_t) { return i; }},
         {"descending", [](uint32_t i, uint32_t count, uint32_t) { return count - i; }},
         {"descending pairs", [](uint32_t i, uint32_t count, uint32_t) { return (count - i) / 2; }},
         // Falling starts take their own way; these leave it late.
@@ -354,10 +444,22 @@ TEST(IndexSort, GivesTheStableOrderForEveryShapeAndSize)
         {"organ pipe", [](uint32_t i, uint32_t count, uint32_t) { return i < count / 2 ? i : count - i; }},
         {"sawtooth", [](uint32_t i, uint32_t, uint32_t) { return i % 37; }},
         {"one late entry first", [](uint32_t i, uint32_t count, uint32_t) { return i == 0 ? count : i; }},
+        // Starts bunched at both ends of a wide range: most buckets stay empty.
+        {"two clusters", [](uint32_t, uint32_t, uint32_t r) { return r % 2 ? 0xFFFFFF00u + r % 64 : r % 64; }},
+        {"doubling", [](uint32_t i, uint32_t, uint32_t) { return (1u << (i % 32)) + i % 5; }},
+    };
+    struct sort {
+        const char *name;
+        void (*run)(textsubs_index_entry *entries, uint32_t count);
+    };
+    const sort sorts[] = {
+        {"index sort", textsubs::sort_timing_index},
+        {"radix sort", textsubs::radix_sort},
+        {"comparison sort", textsubs::comparison_sort},
     };
     uint32_t seed = 12345;
     for (const shape &sh : shapes) {
-        for (uint32_t count : {2u, 3u, 16u, 17u, 18u, 100u, 1000u, 20000u}) {
+        for (uint32_t count : {2u, 3u, 16u, 17u, 18u, 33u, 100u, 1000u, 40000u}) {
             std::vector<textsubs_index_entry> entries(count);
             for (uint32_t i = 0; i < count; i++) {
                 seed = seed * 1103515245u + 12345u;
@@ -368,10 +470,15 @@ TEST(IndexSort, GivesTheStableOrderForEveryShapeAndSize)
                              [](const textsubs_index_entry &a, const textsubs_index_entry &b) {
                                  return a.start_ms < b.start_ms;
                              });
-            textsubs::sort_timing_index(entries.data(), count);
-            for (uint32_t i = 0; i < count; i++) {
-                ASSERT_EQ(entries[i].start_ms, expected[i].start_ms) << sh.name << " " << count << " at " << i;
-                ASSERT_EQ(entries[i].file_offset, expected[i].file_offset) << sh.name << " " << count << " at " << i;
+            for (const sort &so : sorts) {
+                std::vector<textsubs_index_entry> sorted = entries;
+                so.run(sorted.data(), count);
+                for (uint32_t i = 0; i < count; i++) {
+                    ASSERT_EQ(sorted[i].start_ms, expected[i].start_ms)
+                        << so.name << ", " << sh.name << " " << count << " at " << i;
+                    ASSERT_EQ(sorted[i].file_offset, expected[i].file_offset)
+                        << so.name << ", " << sh.name << " " << count << " at " << i;
+                }
             }
         }
     }

@@ -24,11 +24,14 @@ void forget_index_order(textsubs_context *h)
     order.ascending_count = 0;
 }
 
-void record_index_order(textsubs_context *h)
+void record_index_order(textsubs_context *h, bool sorted)
 {
     index_order &order = block_of(h)->order;
     order.entries = h->index;
-    order.ascending_count = h->index ? ascending_prefix(h->index, h->index_count) : 0;
+    if (!h->index)
+        order.ascending_count = 0;
+    else
+        order.ascending_count = sorted ? h->index_count : ascending_prefix(h->index, h->index_count);
 }
 
 uint32_t known_ascending_entries(const textsubs_context *h)

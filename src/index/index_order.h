@@ -21,8 +21,9 @@ struct index_order {
 // Called where a pass of the scan starts over: nothing is known any more.
 void forget_index_order(textsubs_context *handle);
 
-// Called at the end of a filling pass that ran to its end (after sorting).
-void record_index_order(textsubs_context *handle);
+// Called at the end of a filling pass that ran to its end (after sorting);
+// sorted: the whole index was just sorted, so it ascends without a walk.
+void record_index_order(textsubs_context *handle, bool sorted);
 
 // How many leading entries of the handle's index are known to ascend; never
 // more than index_count, and 0 for an index the filling pass did not finish.

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Sorting SubStation entries by start time. The result must be the stable
-// order (equal starts keep file order); entries are filled in file order, so
-// their file offsets rise and (start, offset) is a unique key, whose sorted
-// order is the one stable result whatever the sort. An introspective sort on
-// that key gives it without allocating: quicksort with a median-of-three
-// pivot, insertion sort for short ranges, and a heap sort for any range that
-// partitions badly, so that no input costs more than O(n log n).
+// Sorting SubStation entries by start time, equal starts in file order.
+// Starts that already rise, and those of a script written latest first,
+// are put in order in one walk; any other index goes to the radix sort.
+// The comparison sort it finishes with is an introspective sort on the key
+// of index/index_sort.h, which allocates nothing: quicksort with a
+// median-of-three pivot, insertion sort for short ranges, and a heap sort
+// for any range that partitions badly.
+#include "index/index_sort.h"
 #include "index/timing_rules.h"
 
 namespace textsubs {
@@ -16,11 +17,6 @@ namespace {
 constexpr int64_t SHORT_RANGE = 16;
 // Halvings of the range that a range may take before it is heap sorted.
 constexpr uint32_t DEPTH_PER_HALVING = 2;
-
-bool before(const textsubs_index_entry &a, const textsubs_index_entry &b)
-{
-    return a.start_ms != b.start_ms ? a.start_ms < b.start_ms : a.file_offset < b.file_offset;
-}
 
 void swap_entries(textsubs_index_entry &a, textsubs_index_entry &b)
 {
@@ -35,9 +31,9 @@ void sift_down(textsubs_index_entry *e, uint32_t root, uint32_t count)
         uint64_t child = uint64_t(root) * 2 + 1;
         if (child >= count)
             return;
-        if (child + 1 < count && before(e[child], e[child + 1]))
+        if (child + 1 < count && entry_before(e[child], e[child + 1]))
             child++;
-        if (!before(e[root], e[child]))
+        if (!entry_before(e[root], e[child]))
             return;
         swap_entries(e[root], e[child]);
         root = uint32_t(child);
@@ -54,39 +50,27 @@ void heap_sort(textsubs_index_entry *e, uint32_t count)
     }
 }
 
-// Sorts e[first..last], both included.
-void insertion_sort(textsubs_index_entry *e, int64_t first, int64_t last)
-{
-    for (int64_t i = first + 1; i <= last; i++) {
-        const textsubs_index_entry moving = e[i];
-        int64_t j = i;
-        for (; j > first && before(moving, e[j - 1]); j--)
-            e[j] = e[j - 1];
-        e[j] = moving;
-    }
-}
-
 // Splits e[first..last] (at least three entries) around the median of its
 // first, middle and last entries; returns the split point: every entry up
 // to it comes before every entry after it, and neither side is empty.
 int64_t partition(textsubs_index_entry *e, int64_t first, int64_t last)
 {
     const int64_t middle = first + (last - first) / 2;
-    if (before(e[middle], e[first]))
+    if (entry_before(e[middle], e[first]))
         swap_entries(e[middle], e[first]);
-    if (before(e[last], e[first]))
+    if (entry_before(e[last], e[first]))
         swap_entries(e[last], e[first]);
-    if (before(e[last], e[middle]))
+    if (entry_before(e[last], e[middle]))
         swap_entries(e[last], e[middle]);
     const textsubs_index_entry pivot = e[middle];
     int64_t i = first - 1, j = last + 1;
     for (;;) {
         do
             i++;
-        while (before(e[i], pivot));
+        while (entry_before(e[i], pivot));
         do
             j--;
-        while (before(pivot, e[j]));
+        while (entry_before(pivot, e[j]));
         if (i >= j)
             return j;
         swap_entries(e[i], e[j]);
@@ -112,7 +96,7 @@ void introsort(textsubs_index_entry *e, int64_t first, int64_t last, uint32_t de
             last = split;
         }
     }
-    insertion_sort(e, first, last);
+    insertion_sort(e + first, uint32_t(last - first + 1));
 }
 
 uint32_t depth_limit(uint32_t count)
@@ -126,7 +110,7 @@ uint32_t depth_limit(uint32_t count)
 bool ascending(const textsubs_index_entry *e, uint32_t count)
 {
     for (uint32_t i = 1; i < count; i++) {
-        if (before(e[i], e[i - 1]))
+        if (entry_before(e[i], e[i - 1]))
             return false;
     }
     return true;
@@ -178,6 +162,25 @@ void sort_falling(textsubs_index_entry *e, uint32_t count, falling_shape shape)
 
 } // namespace
 
+void insertion_sort(textsubs_index_entry *e, uint32_t count)
+{
+    for (uint32_t i = 1; i < count; i++) {
+        if (!entry_before(e[i], e[i - 1]))
+            continue; // already after everything before it
+        const textsubs_index_entry moving = e[i];
+        uint32_t j = i;
+        for (; j > 0 && entry_before(moving, e[j - 1]); j--)
+            e[j] = e[j - 1];
+        e[j] = moving;
+    }
+}
+
+void comparison_sort(textsubs_index_entry *entries, uint32_t count)
+{
+    if (count >= 2)
+        introsort(entries, 0, int64_t(count) - 1, depth_limit(count));
+}
+
 void sort_timing_index(textsubs_index_entry *entries, uint32_t count)
 {
     if (count < 2 || ascending(entries, count))
@@ -187,7 +190,7 @@ void sort_timing_index(textsubs_index_entry *entries, uint32_t count)
         sort_falling(entries, count, shape);
         return;
     }
-    introsort(entries, 0, int64_t(count) - 1, depth_limit(count));
+    radix_sort(entries, count);
 }
 
 } // namespace textsubs

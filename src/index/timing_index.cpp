@@ -71,7 +71,7 @@ ZNstatus scan_timing_index(textsubs_context *h, const entry_format &format, uint
     if (filling) {
         if (format.sorted)
             sort_timing_index(h->index, h->index_count);
-        record_index_order(h);
+        record_index_order(h, format.sorted);
     }
     return ZN_OK;
 }

@@ -7,17 +7,18 @@ namespace textsubs {
 
 namespace {
 
-void parse_override_block(line_render &r, char *block)
+void parse_override_block(line_render &r, const markup_block &block)
 {
-    read_override_block(r.handle, block, r.line, false, r.start_ms, r.end_ms);
+    read_override_block(r.handle, block.text, block.text + block.length, r.text_end, r.line, false, r.start_ms,
+                        r.end_ms);
 }
 
-void parse_html_tag(line_render &r, char *tag) { read_html_tag(r.handle, tag); }
+void parse_html_tag(line_render &r, const markup_block &block) { read_html_tag(r.handle, block.text); }
 
 struct markup_kind {
     char opening;
     char closing;
-    void (*parse)(line_render &r, char *content);
+    void (*parse)(line_render &r, const markup_block &block);
 };
 
 constexpr markup_kind MARKUP_KINDS[] = {
@@ -74,7 +75,7 @@ step_result markup(line_render &r, const markup_kind &kind)
     markup_block block = {nullptr, 0};
     const step_result result = cut_markup_block(r, kind.closing, block);
     if (block.text)
-        kind.parse(r, block.text);
+        kind.parse(r, block);
     return result;
 }
 

@@ -18,7 +18,7 @@ bool flush_segment(textsubs_context *handle, textsubs_line *line, bool *full)
         *full = true;
         return true;
     }
-    ZNMemcpy(copy, &run, sizeof run);
+    *copy = run;
     line->segments[line->segment_count++] = copy;
     if (line->segment_count == TEXTSUBS_MAX_SEGMENTS)
         *full = true;

@@ -5,6 +5,8 @@
 // ‘be1’ as bold). Rows 31 to 34 test only the first character, in lower case.
 #include "render/ssa_tags.h"
 
+#include "base/byte_words.h"
+
 namespace textsubs {
 
 namespace {
@@ -92,49 +94,137 @@ constexpr uint32_t TAG_ROW_COUNT = sizeof TAG_ROWS / sizeof TAG_ROWS[0];
 
 namespace {
 
-// The rows that a tag can match, by the tag's first byte: bit i stands for
-// row i. Built from the table when compiling, so that matching compares only
-// the rows whose first character agrees, still in the table's order.
+// The rows that a tag can match, by the tag's byte at a position: bit i
+// stands for row i. Built from the table when compiling, so that matching
+// compares only the rows whose characters there agree, still in the
+// table's order. A row whose name is shorter than the position takes any
+// byte there.
 typedef uint64_t row_set;
 constexpr uint32_t BYTE_VALUES = 256;
 static_assert(TAG_ROW_COUNT <= 8 * sizeof(row_set), "every row has a bit");
 
-struct rows_by_first_byte {
+struct rows_by_byte {
     row_set rows[BYTE_VALUES];
 };
 
-constexpr bool may_match(const tag_row &row, char first)
+constexpr bool may_match(const tag_row &row, char byte, uint32_t position)
 {
+    if (position >= row.length)
+        return true;
     if (row.match == tag_match::first_character)
-        return first == row.name[0];
-    return lower_case(first) == lower_case(row.name[0]) ||
-           (row.other_name && lower_case(first) == lower_case(row.other_name[0]));
+        return byte == row.name[position];
+    return lower_case(byte) == lower_case(row.name[position]) ||
+           (row.other_name && lower_case(byte) == lower_case(row.other_name[position]));
 }
 
-constexpr rows_by_first_byte index_rows()
+constexpr rows_by_byte index_rows(uint32_t position)
 {
-    rows_by_first_byte index = {};
+    rows_by_byte index = {};
     for (uint32_t byte = 0; byte < BYTE_VALUES; byte++) {
         for (uint32_t i = 0; i < TAG_ROW_COUNT; i++) {
-            if (may_match(TAG_ROWS[i], char(byte)))
+            if (may_match(TAG_ROWS[i], char(byte), position))
                 index.rows[byte] |= row_set(1) << i;
         }
     }
     return index;
 }
 
-constexpr rows_by_first_byte ROWS_BY_FIRST_BYTE = index_rows();
+constexpr rows_by_byte ROWS_BY_FIRST_BYTE = index_rows(0);
+constexpr rows_by_byte ROWS_BY_SECOND_BYTE = index_rows(1);
 
 uint32_t first_row(row_set rows) { return uint32_t(__builtin_ctzll(rows)); }
 
-} // namespace
+// A name as a word, to be compared with a tag's first bytes in one step:
+// the tag's word with the case bit set where the name has a letter, cut to
+// the name's length, equals the name in lower case exactly when the bytes
+// agree with letter case ignored (a byte with the case bit set is a given
+// lower-case letter only when it was that letter in either case). A
+// first-character row compares its one byte exactly. A tag shorter than the
+// name fails at its terminator, which differs from every byte of a name
+// with or without the case bit, so the tag need not be measured.
+constexpr byte_word LETTER_CASE_BIT = 0x20;
 
-const tag_row *match_tag(const char *name)
+struct name_word {
+    byte_word lowered;   // the name in lower case
+    byte_word case_bits; // the case bit at every letter
+};
+
+struct row_words {
+    name_word name, other_name; // other_name repeats name when the row has one name
+    byte_word length_mask;      // the bytes of the name's length
+};
+
+constexpr bool is_letter(char c) { return lower_case(c) >= 'a' && lower_case(c) <= 'z'; }
+
+constexpr name_word word_of(const char *name, const tag_row &row)
+{
+    name_word w = {0, 0};
+    for (uint32_t i = 0; i < row.length; i++) {
+        const bool folded = row.match == tag_match::prefix_ignoring_case && is_letter(name[i]);
+        w.lowered |= byte_word(uint8_t(folded ? lower_case(name[i]) : name[i])) << (BITS_PER_BYTE * i);
+        if (folded)
+            w.case_bits |= LETTER_CASE_BIT << (BITS_PER_BYTE * i);
+    }
+    return w;
+}
+
+struct table_words {
+    row_words rows[TAG_ROW_COUNT];
+};
+
+constexpr table_words words_of_rows()
+{
+    table_words t = {};
+    for (uint32_t i = 0; i < TAG_ROW_COUNT; i++) {
+        const tag_row &row = TAG_ROWS[i];
+        t.rows[i].name = word_of(row.name, row);
+        t.rows[i].other_name = word_of(row.other_name ? row.other_name : row.name, row);
+        t.rows[i].length_mask = (byte_word(1) << (BITS_PER_BYTE * row.length)) - 1;
+    }
+    return t;
+}
+
+constexpr bool names_fit_a_word()
+{
+    for (const tag_row &row : TAG_ROWS) {
+        if (row.length >= WORD_BYTES)
+            return false;
+    }
+    return true;
+}
+static_assert(names_fit_a_word(), "every name is compared as one word, its mask shifted within it");
+
+constexpr table_words ROW_WORDS = words_of_rows();
+
+bool word_matches(byte_word tag, const name_word &name, byte_word length_mask)
+{
+    return ((tag | name.case_bits) & length_mask) == name.lowered;
+}
+
+// Near the end of the text, where no word can be read: byte by byte.
+__attribute__((noinline)) const tag_row *match_tag_by_bytes(const char *name)
 {
     for (row_set rows = ROWS_BY_FIRST_BYTE.rows[uint8_t(name[0])]; rows != 0; rows &= rows - 1) {
         const tag_row &row = TAG_ROWS[first_row(rows)];
         if (matches(name, row.name, row) || (row.other_name && matches(name, row.other_name, row)))
             return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const tag_row *match_tag(const char *name, const char *readable_end)
+{
+    if (readable_end - name < WORD_BYTES)
+        return match_tag_by_bytes(name);
+    const byte_word tag = load_word(name);
+    const row_set candidates = ROWS_BY_FIRST_BYTE.rows[uint8_t(name[0])] & ROWS_BY_SECOND_BYTE.rows[uint8_t(name[1])];
+    for (row_set rows = candidates; rows != 0; rows &= rows - 1) {
+        const uint32_t i = first_row(rows);
+        const row_words &words = ROW_WORDS.rows[i];
+        if (word_matches(tag, words.name, words.length_mask) || word_matches(tag, words.other_name, words.length_mask))
+            return &TAG_ROWS[i];
     }
     return nullptr;
 }

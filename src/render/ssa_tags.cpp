@@ -3,6 +3,8 @@
 // to the row of the matching table that takes it.
 #include "render/ssa_tags.h"
 
+#include "base/byte_words.h"
+
 #include "render/line_render.h"
 
 namespace textsubs {
@@ -12,20 +14,25 @@ namespace {
 enum class tag_end { more_follow, last, unclosed_transform };
 
 // A transform runs up to and including its first ")"; the character after
-// that is cut. Any other tag runs to the next "\", which is cut.
-tag_end cut_tag(char *name, char **next)
+// that is cut. Any other tag runs to the next "\", which is cut. Both are
+// looked for up to the block's terminator, the first zero byte from name;
+// *end is set to the tag's terminator.
+tag_end cut_tag(char *name, char *block_end, char **end, char **next)
 {
-    char *closing = nullptr;
     if (name[0] == 't') {
-        if (!ZNFindAsciiCharacter(name, ')', &closing))
+        char *const closing = find_byte(name, block_end, ')');
+        if (closing == block_end)
             return tag_end::unclosed_transform;
-        if (closing[1] == '\0')
+        *end = closing + 1;
+        if (*end == block_end)
             return tag_end::last;
         closing[1] = '\0';
         *next = closing + 2; // at most the block's terminator
         return tag_end::more_follow;
     }
-    if (!ZNFindAsciiCharacter(name, '\\', &closing))
+    char *const closing = find_byte(name, block_end, '\\');
+    *end = closing;
+    if (closing == block_end)
         return tag_end::last;
     *closing = '\0';
     *next = closing + 1;
@@ -36,27 +43,26 @@ tag_end cut_tag(char *name, char **next)
 
 void remove_last_character(const tag_text &tag)
 {
-    const uint32_t length = ZNasciiLength(tag.name);
-    if (length > 0)
-        tag.name[length - 1] = '\0';
+    if (tag.end > tag.name)
+        tag.end[-1] = '\0';
 }
 
 // The block's first character stands for the "\" of the first tag, whatever
 // it is. A transform without its ")" ends the block: it and every tag after
 // it are ignored.
-void parse_tag_block(tag_context &c, char *block)
+void parse_tag_block(tag_context &c, char *block, char *block_end)
 {
-    if (block[0] == '\0')
+    if (block == block_end)
         return;
     char *name = block + 1;
     for (;;) {
-        char *next = nullptr;
-        const tag_end end = cut_tag(name, &next);
-        if (end == tag_end::unclosed_transform)
+        char *next = nullptr, *end = nullptr;
+        const tag_end how = cut_tag(name, block_end, &end, &next);
+        if (how == tag_end::unclosed_transform)
             return;
-        if (const tag_row *row = match_tag(name))
-            row->handler(c, tag_text{name, name + row->length});
-        if (end == tag_end::last)
+        if (const tag_row *row = match_tag(name, c.readable_end))
+            row->handler(c, tag_text{name, name + row->length, end});
+        if (how == tag_end::last)
             return;
         name = next;
     }
@@ -69,24 +75,27 @@ using namespace textsubs;
 // With the inside-transform flag set the look-changing tags fill the record
 // at transform_count. A run with no free slot there has no such record, and
 // those tags then write a scratch state that is dropped.
-void textsubs::read_override_block(textsubs_context *handle, char *block, textsubs_line *line, bool in_transform,
-                                  uint32_t start_ms, uint32_t end_ms)
+void textsubs::read_override_block(textsubs_context *handle, char *block, char *block_end, const char *text_end,
+                                  textsubs_line *line, bool in_transform, uint32_t start_ms, uint32_t end_ms)
 {
     textsubs_segment &run = handle->segment;
-    textsubs_run_state scratch = run.state;
-    textsubs_run_state *target = &run.state;
-    if (in_transform) {
-        target = &scratch;
-        if (run.transform_count < TEXTSUBS_MAX_TRANSFORMS && run.transforms[run.transform_count])
-            target = run.transforms[run.transform_count];
+    if (!in_transform) {
+        tag_context c = {handle, line, &run.state, in_transform, start_ms, end_ms, text_end + 1};
+        parse_tag_block(c, block, block_end);
+        return;
     }
-    tag_context c = {handle, line, target, in_transform, start_ms, end_ms};
-    parse_tag_block(c, block);
+    textsubs_run_state scratch = run.state;
+    textsubs_run_state *target = &scratch;
+    if (run.transform_count < TEXTSUBS_MAX_TRANSFORMS && run.transforms[run.transform_count])
+        target = run.transforms[run.transform_count];
+    tag_context c = {handle, line, target, in_transform, start_ms, end_ms, text_end + 1};
+    parse_tag_block(c, block, block_end);
 }
 
 extern "C" TEXTSUBS_API ZNstatus parse_ssa_tags(textsubs_context *handle, char *block, textsubs_line *line,
                                                 uint8_t in_transform, uint32_t start_ms, uint32_t end_ms)
 {
-    read_override_block(handle, block, line, in_transform != 0, start_ms, end_ms);
+    char *const block_end = block + ZNasciiLength(block);
+    read_override_block(handle, block, block_end, block_end, line, in_transform != 0, start_ms, end_ms);
     return ZN_OK;
 }

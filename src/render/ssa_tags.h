@@ -13,6 +13,8 @@ namespace textsubs {
 // the run being built, or inside a transform the record being filled.
 // Line-level tags write the line record, karaoke tags the handle's segment
 // and clock, whatever the target is.
+// Bytes up to readable_end (not included) may be read, the terminators of
+// the tags cut out of the text included.
 struct tag_context {
     textsubs_context *handle;
     textsubs_line *line;
@@ -20,14 +22,16 @@ struct tag_context {
     bool in_transform;
     uint32_t start_ms;
     uint32_t end_ms;
+    const char *readable_end;
 };
 
 // One tag as cut out of its block: name points at the tag's first character
-// (after its "\"), argument at the character after the matched name. The tag
-// is terminated; both pointers lie inside it.
+// (after its "\"), argument at the character after the matched name, end at
+// the tag's terminator. The pointers lie inside the tag.
 struct tag_text {
     char *name;
     char *argument;
+    char *end;
 };
 
 typedef void (*tag_handler)(tag_context &c, const tag_text &tag);
@@ -49,11 +53,14 @@ struct tag_row {
 extern const tag_row TAG_ROWS[];
 extern const uint32_t TAG_ROW_COUNT;
 
-// The row that applies to a tag, or null when the tag is skipped.
-const tag_row *match_tag(const char *name);
+// The row that applies to the tag at name, or null when the tag is skipped.
+// Bytes up to readable_end (not included) may be read, past the tag's
+// terminator too.
+const tag_row *match_tag(const char *name, const char *readable_end);
 
-// Reads the tags of one block; the block is cut in place.
-void parse_tag_block(tag_context &c, char *block);
+// Reads the tags of one block, whose terminator is block_end (its first
+// zero byte); the block is cut in place.
+void parse_tag_block(tag_context &c, char *block, char *block_end);
 
 // Overwrites the tag's last character with a terminator (the closing "&" of
 // a colour or alpha, the ")" of a position), whatever it is.

@@ -31,7 +31,7 @@ void start_syllable(tag_context &c, const tag_text &tag, uint32_t kind)
 // letter, outline.
 void karaoke_two_letter(tag_context &c, const tag_text &tag)
 {
-    const bool fill = ZNNCompareAscii(tag.name, FILL_TWO_LETTER, literal_length(FILL_TWO_LETTER)) != 0;
+    const bool fill = begins_with(tag.name, FILL_TWO_LETTER, literal_length(FILL_TWO_LETTER));
     start_syllable(c, tag, fill ? KARAOKE_FILL : KARAOKE_OUTLINE);
 }
 

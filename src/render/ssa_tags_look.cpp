@@ -3,6 +3,7 @@
 // spacing, font, rotation, border, shadow, colours, alphas and the style
 // flag bits. They write the target state.
 #include "base/decimal.h"
+#include "base/hexadecimal.h"
 #include "render/ssa_tags.h"
 
 #include "ssa/script_values.h"
@@ -28,7 +29,7 @@ uint32_t closed_hex_argument(const tag_text &tag)
 {
     remove_last_character(tag);
     uint32_t value = 0;
-    ZNasciiHexToUint32(tag.argument, &value);
+    read_hex_uint32(tag.argument, &value);
     return value;
 }
 
@@ -40,7 +41,7 @@ void set_alpha(uint32_t &colour, const tag_text &tag) { colour = alpha_rule(colo
 void set_flag(uint8_t &flags, uint8_t bit, const tag_text &tag)
 {
     uint32_t value = 0;
-    ZNasciiHexToUint32(tag.argument, &value);
+    read_hex_uint32(tag.argument, &value);
     if (value != 0)
         flags |= bit;
     else
@@ -94,7 +95,7 @@ void primary_colour(tag_context &c, const tag_text &tag) { set_colour(c.target->
 void primary_colour_unclosed(tag_context &c, const tag_text &tag)
 {
     uint32_t value = 0;
-    ZNasciiHexToUint32(tag.argument, &value);
+    read_hex_uint32(tag.argument, &value);
     c.target->primary_colour = recoloured(c.target->primary_colour, value);
 }
 

@@ -2,6 +2,7 @@
 // ‘\t([start,end,][acceleration,]tags)’: an animated transform. Its record
 // starts as a copy of the run's state; its inner tags are read as a block
 // of their own and change the record instead of the run.
+#include "base/byte_words.h"
 #include "base/decimal.h"
 #include "render/ssa_tags.h"
 
@@ -32,16 +33,28 @@ struct transform_arguments {
     char *commas[MAX_TRANSFORM_ARGUMENTS];
 };
 
-// The commas from the parenthesis up to the first "\" or the tag's end.
-transform_arguments find_arguments(char *tag)
+void add_commas(transform_arguments &args, char *word_start, byte_word commas)
+{
+    for (; commas != 0; commas &= commas - 1) {
+        if (args.comma_count < MAX_TRANSFORM_ARGUMENTS)
+            args.commas[args.comma_count] = word_start + first_marked_byte(commas);
+        args.comma_count++;
+    }
+}
+
+// The commas from the parenthesis up to the first "\" or the tag's end,
+// read a word at a time where the tag holds one.
+transform_arguments find_arguments(const tag_text &tag)
 {
     transform_arguments args = {0, {}};
-    for (char *p = tag + 1; *p != '\0' && *p != '\\'; p++) {
-        if (*p != ',')
-            continue;
-        if (args.comma_count < MAX_TRANSFORM_ARGUMENTS)
-            args.commas[args.comma_count] = p;
-        args.comma_count++;
+    char *const from = tag.name + 1;
+    char *const stop = find_byte(from, tag.end, '\\');
+    char *p = from;
+    for (; stop - p >= WORD_BYTES; p += WORD_BYTES)
+        add_commas(args, p, bytes_equal_to(load_word(p), ','));
+    for (; p < stop; p++) {
+        if (*p == ',')
+            add_commas(args, p, 1);
     }
     return args;
 }
@@ -86,7 +99,7 @@ void transform(tag_context &c, const tag_text &tag)
     textsubs_segment &run = c.handle->segment;
     if (c.in_transform || run.transform_count >= TEXTSUBS_MAX_TRANSFORMS)
         return;
-    const transform_arguments args = find_arguments(tag.name);
+    const transform_arguments args = find_arguments(tag);
     if (args.comma_count >= TRANSFORM_FORM_COUNT)
         return;
     textsubs_run_state *record = static_cast<textsubs_run_state *>(ZNMalloc(sizeof(textsubs_run_state)));
@@ -95,8 +108,8 @@ void transform(tag_context &c, const tag_text &tag)
     run.transforms[run.transform_count] = record;
     *record = run.state;
     char *inner = read_arguments(c, tag.name, args, *record);
-    tag_context inner_context = {c.handle, c.line, record, true, c.start_ms, c.end_ms};
-    parse_tag_block(inner_context, inner);
+    tag_context inner_context = {c.handle, c.line, record, true, c.start_ms, c.end_ms, c.readable_end};
+    parse_tag_block(inner_context, inner, tag.end);
     run.transform_count++;
 }
 
