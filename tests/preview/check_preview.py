@@ -400,6 +400,18 @@ def case_pixels(chromium):
         near((box[0] + box[2]) / 2, 320, 4, "MicroDVD colour: centred")
         tab.close()
 
+        # Two styles named Default: a line naming the first is green; a line
+        # naming no style of the script takes the last, red, whose run
+        # defaults it carries itself.
+        tab = page_of("default_styles.ass")
+        for time_ms, colour, other, words in ((500, GREEN, RED, "the first Default"),
+                                              (1500, RED, GREEN, "the last Default")):
+            image = shot(tab, time_ms)
+            count, _ = extent(image, colour)
+            stray, _ = extent(image, other)
+            check(count > 300 and stray == 0, f"{words}: {count} pixels in its colour, {stray} in the other's")
+        tab.close()
+
         # A MicroDVD rate line on screen from 0 to 40 ms: listed, never drawn.
         tab = page_of("rate_line.sub")
         image = shot(tab, 20)

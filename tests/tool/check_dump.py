@@ -6,7 +6,7 @@
 
 TOOL is the command that runs the tool, split like a shell line.
 
-Cases: sample FILE (text and JSON output of a bundled sample), rate, at,
+Cases: sample FILE (text and JSON output of a bundled sample), run_defaults, rate, at,
 seek, stdin, detect, bad_files, skipped, corpus, charsets, raw, escaping, hostile, several,
 entry_error, help, error NAME. Exits non-zero with a message
 on the first failed check.
@@ -60,7 +60,7 @@ RUN_STATE_FIELDS = ["flags", "primary_colour", "secondary_colour", "outline_colo
                     "font_size", "border", "shadow", "scale_x", "scale_y", "spacing", "rotate_x", "rotate_y",
                     "rotate_z"]
 FILE_KEYS = ["type", "path", "format", "format_code", "entry_count", "charset", "frame_rate", "header", "styles",
-             "default_style_index", "default_style"]
+             "default_style_index", "default_style", "run_defaults"]
 ENTRY_KEYS = ["type", "index", "start_ms", "end_ms", "start", "end", "read_status", "layer", "raw", "rate_line",
               "render_status", "text", "line", "runs"]
 LINE_KEYS = ["style", "style_changes", "header", "encoding", "wrap_style", "wrap_style_code", "pos", "move", "fade",
@@ -127,8 +127,13 @@ def check_run_state_changes(changes, what):
     check_values(changes, what)
 
 
+def check_run_state(state, what):
+    check_keys(state, run_state_keys(), RUN_STATE_FIELDS, what)
+    check_values(state, what)
+
+
 def check_line(line, file_head, what):
-    check_keys(line, LINE_KEYS, ["style", "header", "encoding", "wrap_style", "run_defaults"], what)
+    check_keys(line, LINE_KEYS, ["style", "header", "encoding", "wrap_style"], what)
     ref = line["style"]
     check(list(ref) == ["index", "name"], f"{what}: style reference {ref!r}")
     styles = file_head.get("styles", [])
@@ -142,8 +147,8 @@ def check_line(line, file_head, what):
         check_style(line["style_changes"], what + " style_changes", partial=True)
     check(line["header"] in ("script", "default"), f"{what}: header {line['header']!r}")
     check_values(line, what)
-    check_keys(line["run_defaults"], run_state_keys(), RUN_STATE_FIELDS, what + " run_defaults")
-    check_values(line["run_defaults"], what + " run_defaults")
+    if "run_defaults" in line:
+        check_run_state(line["run_defaults"], what + " run_defaults")
     for key, fields in (("pos", ["x", "y"]), ("move", ["x1", "y1", "x2", "y2", "t1", "t2"]),
                         ("fade", ["a1", "a2", "a3", "t1", "t2", "t3", "t4"])):
         if key in line:
@@ -196,7 +201,7 @@ def check_entry_structure(entry, file_head, what):
 def check_file_structure(head, path):
     substation = head["format"] in ("ssa", "ass")
     required = FILE_KEYS[:6] + (["frame_rate"] if head["format"] == "microdvd" else []) + \
-        (FILE_KEYS[7:10] if substation else []) + ["default_style"]
+        (FILE_KEYS[7:10] if substation else []) + ["default_style", "run_defaults"]
     check_keys(head, FILE_KEYS, required, path)
     check(len(head) == len(required), f"{path}: keys {list(head)} for {head['format']}")
     charset = head["charset"]
@@ -215,6 +220,17 @@ def check_file_structure(head, path):
         for i, style in enumerate(head["styles"]):
             check_style(style, f"{path} style {i}")
     check_style(head["default_style"], path + " default_style")
+    # The run defaults of each style a line refers to, under the same keys as the styles.
+    table = head["run_defaults"]
+    check(list(table) == (["styles", "default_style"] if substation else ["default_style"]),
+          f"{path}: run_defaults keys {list(table)}")
+    check(len(table.get("styles", [])) == len(head.get("styles", [])), f"{path}: run_defaults of every style")
+    for i, (style, state) in enumerate(zip(head.get("styles", []), table.get("styles", []))):
+        check_run_state(state, f"{path} run_defaults of style {i}")
+        check(state == run_defaults(style), f"{path}: run_defaults {state!r} are not those of style {i}")
+    check_run_state(table["default_style"], path + " run_defaults of the default style")
+    check(table["default_style"] == run_defaults(head["default_style"]),
+          f"{path}: run_defaults {table['default_style']!r} are not those of the default style")
 
 
 def check_dump_structure(objects, path):
@@ -259,12 +275,23 @@ def run_defaults(style):
     return state
 
 
-def run_states(head, entry):
-    """Each run's full state and its transforms' full records, from the run defaults the line carries,
-    which must be those of its style."""
-    defaults = entry["line"]["run_defaults"]
+def line_run_defaults(head, entry):
+    """The run defaults of the style the line refers to, or the line's own, which must differ from
+    those; either way those of the line's style."""
+    ref = entry["line"]["style"]
+    table = head["run_defaults"]
+    shared = table["default_style"] if ref["index"] is None else table["styles"][ref["index"]]
+    defaults = entry["line"].get("run_defaults", shared)
+    check("run_defaults" not in entry["line"] or defaults != shared,
+          f"entry {entry['index']}: the line repeats the run_defaults of its style")
     check(defaults == run_defaults(line_style(head, entry)),
           f"entry {entry['index']}: run_defaults {defaults!r} are not those of the line's style")
+    return defaults
+
+
+def run_states(head, entry):
+    """Each run's full state and its transforms' full records, from the line's run defaults."""
+    defaults = line_run_defaults(head, entry)
     states = []
     for run in entry["runs"]:
         state = apply_changes(defaults, run.get("changes", {}))
@@ -438,6 +465,16 @@ def case_sample(name):
     check(text.count("\n[") == len(entries), f"{name}: {text.count(chr(10) + '[')} entries in the text form")
     check_rebuilt_against_text(head, entries, text, name)
     EXPECTATIONS.get(name, lambda *_: None)(head, entries, text)
+
+
+def case_run_defaults():
+    """A line styled by the script's last "Default" style, which a line naming no style of the script
+    takes, refers to the first of that name: its runs start from run defaults the line carries."""
+    path = os.path.join(DATA, "default_styles.ass")
+    head, entries = check_dump_structure(json_lines(path), path)
+    check_rebuilt_against_text(head, entries, run(path).stdout.decode("utf-8"), path)
+    own = [e["line"].get("run_defaults", {}).get("primary_colour") for e in entries]
+    check(own == [None, "#FFFF0000"], f"{path}: the lines' own run_defaults give primary colours {own}")
 
 
 # ---- options ---------------------------------------------------------------------------------
@@ -842,8 +879,8 @@ def case_help():
           f"--version: {version!r}")
 
 
-CASES = {"sample": case_sample, "rate": case_rate, "at": case_at, "seek": case_seek, "stdin": case_stdin,
-         "detect": case_detect, "bad_files": case_bad_files, "skipped": case_skipped, "raw": case_raw,
+CASES = {"sample": case_sample, "run_defaults": case_run_defaults, "rate": case_rate, "at": case_at,
+         "seek": case_seek, "stdin": case_stdin, "detect": case_detect, "bad_files": case_bad_files, "skipped": case_skipped, "raw": case_raw,
          "escaping": case_escaping, "corpus": case_corpus, "charsets": case_charsets,
          "hostile": case_hostile, "several": case_several,
          "entry_error": case_entry_error, "error": case_error, "help": case_help}

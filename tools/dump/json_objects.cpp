@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Entries list only what differs: a line's style from the style it refers
-// to, a run's state from the run defaults the line carries, a transform
-// from its run's state. A reader rebuilds each full record from the
-// referenced one and the changes.
+// to, a run's state from the run defaults of that style (which the file
+// object lists once per style, and a line only when its own differ), a
+// transform from its run's state. A reader rebuilds each full record from
+// the referenced one and the changes.
 #include "json_objects.h"
 
 #include <cstring>
@@ -45,10 +46,30 @@ int32_t referenced_style(const textsubs::Subtitles &subtitles, const textsubs_st
     return -1;
 }
 
+const textsubs_style &referenced_record(const textsubs::Subtitles &subtitles, int32_t index)
+{
+    return index >= 0 ? subtitles.style(uint32_t(index)) : default_style(subtitles);
+}
+
+// The run defaults of every style a line can refer to, under the keys that
+// hold the styles themselves, so that a reader needs no rule to seed a run.
+json run_defaults_table(const textsubs::Subtitles &subs)
+{
+    json table = json::object();
+    if (textsubs_format_is_substation(subs.get()->format)) {
+        json styles = json::array();
+        for (uint32_t i = 0; i < subs.style_count() && i < TEXTSUBS_MAX_STYLES; i++)
+            styles.push_back(run_state_value(run_defaults(subs.style(i))));
+        table["styles"] = std::move(styles);
+    }
+    table["default_style"] = run_state_value(run_defaults(default_style(subs)));
+    return table;
+}
+
 json line_object(const textsubs::Subtitles &subtitles, const textsubs_line &l)
 {
     const int32_t index = referenced_style(subtitles, l.style);
-    const textsubs_style &base = index >= 0 ? subtitles.style(uint32_t(index)) : default_style(subtitles);
+    const textsubs_style &base = referenced_record(subtitles, index);
     json object{{"style", {{"index", index >= 0 ? json(index) : json(nullptr)}, {"name", text_value(base.name)}}}};
     json changes = style_changes(base, l.style);
     if (!changes.empty())
@@ -64,9 +85,11 @@ json line_object(const textsubs::Subtitles &subtitles, const textsubs_line &l)
     if (l.has_fade)
         object["fade"] = {{"a1", l.fade_a1}, {"a2", l.fade_a2}, {"a3", l.fade_a3}, {"t1", l.fade_t1},
                           {"t2", l.fade_t2}, {"t3", l.fade_t3}, {"t4", l.fade_t4}};
-    // Spelled out, so that a reader adds the runs' changes without knowing
-    // how a run starts from the style.
-    object["run_defaults"] = run_state_value(run_defaults(l.style));
+    // Only a line style that differs from its reference in a field a run
+    // starts from has run defaults of its own.
+    const textsubs_run_state own = run_defaults(l.style);
+    if (!run_state_changes(run_defaults(base), own).empty())
+        object["run_defaults"] = run_state_value(own);
     return object;
 }
 
@@ -143,6 +166,7 @@ json file_object(const file_info &info)
         object["default_style_index"] = subs.get()->default_style_index;
     }
     object["default_style"] = style_value(default_style(subs));
+    object["run_defaults"] = run_defaults_table(subs);
     return object;
 }
 

@@ -13,7 +13,7 @@ namespace dump {
 // {"type":"file", "path", "format", "format_code", "entry_count", "charset"
 // (its "name", "origin" and "replaced_bytes"), and by
 // format "frame_rate", "header", "styles", "default_style_index"; always
-// "default_style"}.
+// "default_style" and "run_defaults" (by "styles" and "default_style")}.
 json file_object(const file_info &info);
 
 // {"type":"entry", times, "read_status", "raw", and unless --raw

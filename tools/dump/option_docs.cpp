@@ -18,8 +18,9 @@ const option_doc OPTION_DOCS[] = {
      "srt, ssa, ass, microdvd or sami (default: from the file name's extension .srt .ssa .ass .sub .smi "
      ".sami, else from the content)"},
     {"--fps", "RATE",
-     "MicroDVD frame rate: 25, 24000/1001 or 23.976 (default: the rate on the file's first line, such as "
-     "{1}{1}23.976, else 25; the output says which)"},
+     "MicroDVD frame rate: 25, 24000/1001 or 23.976 (default: the file's rate line, a first line such as "
+     "{1}{1}23.976 whose frame numbers are 0 or 1, else 25; the output says which). The rate line stays an "
+     "entry, marked as the rate line and never drawn"},
     {"--at", "TIME",
      "only the entries on screen at TIME (milliseconds or H:MM:SS.mmm): start <= TIME < end, an entry "
      "without an end lasting until the next one starts"},

@@ -12,15 +12,19 @@ function parseColour(text) {
   return { a: (value >>> 24) & 255, r: (value >>> 16) & 255, g: (value >>> 8) & 255, b: value & 255 };
 }
 
-// Rebuilds the full records of one entry from the file's styles, the run
-// defaults its line carries and the differences the entry carries. A
-// MicroDVD file's rate line keeps no run: it is never drawn.
+// Rebuilds the full records of one entry from the file's styles and their
+// run defaults, and the differences the entry carries; a line whose run
+// defaults are not its style's carries its own. A MicroDVD file's rate line
+// keeps no run: it is never drawn.
 function rebuildEntry(file, entry) {
   const line = entry.line;
   const index = line.style ? line.style.index : null;
-  const reference = index === null || !file.styles || !file.styles[index] ? file.default_style : file.styles[index];
+  const scriptStyle = index !== null && file.styles ? file.styles[index] : undefined;
+  const reference = scriptStyle || file.default_style;
   const style = Object.assign({}, reference, line.style_changes || {});
-  const defaults = line.run_defaults || {};
+  const table = file.run_defaults || {};
+  const shared = scriptStyle ? (table.styles || [])[index] : table.default_style;
+  const defaults = line.run_defaults || shared || {};
   const rateLine = entry.rate_line === true;
   const runs = (rateLine ? [] : entry.runs || []).map(function (run) {
     const state = Object.assign({}, defaults, run.changes || {});
