@@ -8,9 +8,9 @@
  * track's events are kept while their time lasts and dropped on a flush;
  * the video does not wait for them.
  *
- * Each frame is drawn at its time: the stream time of its timestamp for a
- * file (the film's position, which the file's times count), the running
- * time for a track (which its events' timestamps share with the video).
+ * Each frame is drawn at the stream time of its timestamp: the film's
+ * position, which a file's times count and a track's events are mapped to
+ * by their own segment.
  * Downstream that takes the overlay composition meta gets the frame
  * untouched with the composition attached; else it is blended in.
  *
@@ -199,13 +199,17 @@ static GstFlowReturn add_file_bytes(TextsubsOverlay *self, GstBuffer *buffer)
     return complete && !finish_collecting(self) ? GST_FLOW_ERROR : GST_FLOW_OK;
 }
 
-/* One event of a track, timed in running time like the video. */
+/* One event of a track, timed in stream time like the video. An event that
+ * starts before the segment (resent after a seek) keeps its own start. */
 static void add_track_event(TextsubsOverlay *self, GstBuffer *buffer)
 {
-    const GstClockTime pts = GST_BUFFER_PTS(buffer);
-    const GstClockTime start = gst_segment_to_running_time(&self->subtitle_segment, GST_FORMAT_TIME, pts);
-    if (!GST_CLOCK_TIME_IS_VALID(start) || !self->scene)
+    GstClockTime start = GST_CLOCK_TIME_NONE;
+    const int sign = gst_segment_to_stream_time_full(&self->subtitle_segment, GST_FORMAT_TIME,
+                                                     GST_BUFFER_PTS(buffer), &start);
+    if (sign == 0 || !self->scene)
         return;
+    if (sign < 0)
+        start = 0;
     const GstClockTime duration =
         GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) : DEFAULT_EVENT_DURATION;
     GstMapInfo map;
@@ -383,13 +387,10 @@ static void wait_for_file(TextsubsOverlay *self)
         g_cond_wait(&self->cond, &self->lock);
 }
 
-/* The time of the frame on the subtitles' clock; FALSE when it has none. */
+/* The frame's stream time; FALSE when it has none. */
 static gboolean frame_time(TextsubsOverlay *self, GstBuffer *buffer, guint32 *time_ms)
 {
-    const GstClockTime pts = GST_BUFFER_PTS(buffer);
-    const GstClockTime time = self->kind == SUBTITLES_TRACK
-                                  ? gst_segment_to_running_time(&self->video_segment, GST_FORMAT_TIME, pts)
-                                  : gst_segment_to_stream_time(&self->video_segment, GST_FORMAT_TIME, pts);
+    const GstClockTime time = gst_segment_to_stream_time(&self->video_segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
     *time_ms = clock_time_to_ms(time);
     return GST_CLOCK_TIME_IS_VALID(time);
 }
@@ -504,6 +505,17 @@ static gboolean src_query(GstPad *pad, GstObject *parent, GstQuery *query)
     return gst_pad_peer_query(self->video_sinkpad, query);
 }
 
+/* The caps, each also with the composition meta (what the source pad may
+ * send for them). */
+static GstCaps *with_composition_variants(GstCaps *caps)
+{
+    GstCaps *meta = gst_caps_copy(caps);
+    for (guint i = 0; i < gst_caps_get_size(meta); i++)
+        gst_caps_set_features(meta, i,
+                              gst_caps_features_new(GST_CAPS_FEATURE_META_GST_VIDEO_OVERLAY_COMPOSITION, NULL));
+    return gst_caps_merge(gst_caps_copy(caps), meta);
+}
+
 /* Video caps are what downstream takes, in the formats blending knows. */
 static gboolean video_query(GstPad *pad, GstObject *parent, GstQuery *query)
 {
@@ -513,7 +525,10 @@ static gboolean video_query(GstPad *pad, GstObject *parent, GstQuery *query)
         GstCaps *filter;
         gst_query_parse_caps(query, &filter);
         GstCaps *template_caps = gst_pad_get_pad_template_caps(pad);
-        GstCaps *downstream = gst_pad_peer_query_caps(self->srcpad, filter);
+        GstCaps *downstream_filter = filter ? with_composition_variants(filter) : NULL;
+        GstCaps *downstream = gst_pad_peer_query_caps(self->srcpad, downstream_filter);
+        if (downstream_filter)
+            gst_caps_unref(downstream_filter);
         /* Downstream's features (a composition meta) are the source pad's
          * concern: the frames that come in are plain. */
         GstCaps *plain = gst_caps_copy(downstream);
