@@ -8,6 +8,8 @@
 #include <gst/video/video.h>
 #include <string.h>
 
+#include <glib/gstdio.h>
+
 #include "diagnose_bridge.h"
 #include "textsubs.h"
 #include "textsubsoverlay.h"
@@ -37,14 +39,12 @@ typedef struct {
     GstBus *bus;
 } Rig;
 
-/* The element playing between the harnesses; the subtitle caps sent. */
-static Rig rig_new(const char *subtitle_caps, const char *output_caps, gboolean offer_meta, const char *max_size)
+/* The element (taken) playing between the harnesses; the subtitle caps
+ * sent. */
+static Rig rig_start(GstElement *element, const char *subtitle_caps, const char *output_caps, gboolean offer_meta)
 {
     Rig rig;
-    rig.element = gst_element_factory_make("textsubsoverlay", NULL);
-    fail_unless(rig.element != NULL);
-    if (max_size)
-        gst_util_set_object_arg(G_OBJECT(rig.element), "max-size", max_size);
+    rig.element = element;
     rig.bus = gst_bus_new();
     gst_element_set_bus(rig.element, rig.bus);
     rig.video = gst_harness_new_with_element(rig.element, "video_sink", "src");
@@ -56,6 +56,18 @@ static Rig rig_new(const char *subtitle_caps, const char *output_caps, gboolean 
     gst_harness_set_src_caps_str(rig.video, VIDEO_CAPS);
     gst_harness_set_src_caps_str(rig.subtitles, subtitle_caps);
     return rig;
+}
+
+static GstElement *overlay_new(void)
+{
+    GstElement *element = gst_element_factory_make("textsubsoverlay", NULL);
+    fail_unless(element != NULL);
+    return element;
+}
+
+static Rig rig_new(const char *subtitle_caps, const char *output_caps, gboolean offer_meta)
+{
+    return rig_start(overlay_new(), subtitle_caps, output_caps, offer_meta);
 }
 
 static void rig_free(Rig *rig)
@@ -138,13 +150,13 @@ static gchar *posted_error(Rig *rig)
  * downstream that does not. */
 GST_START_TEST(test_attach_or_blend)
 {
-    Rig blending = rig_new("application/x-ass", NULL, FALSE, NULL);
+    Rig blending = rig_new("application/x-ass", NULL, FALSE);
     push_file(&blending, (const guint8 *)SCRIPT, strlen(SCRIPT));
     GstBuffer *blended = frame_at(&blending, 2 * GST_SECOND);
     fail_unless(gst_buffer_get_video_overlay_composition_meta(blended) == NULL);
     fail_unless(changed_pixels(blended) > 100);
 
-    Rig attaching = rig_new("application/x-ass", META_CAPS, TRUE, NULL);
+    Rig attaching = rig_new("application/x-ass", META_CAPS, TRUE);
     push_file(&attaching, (const guint8 *)SCRIPT, strlen(SCRIPT));
     GstBuffer *attached = frame_at(&attaching, 2 * GST_SECOND);
     fail_unless_equals_int(changed_pixels(attached), 0);
@@ -178,7 +190,7 @@ GST_START_TEST(test_track_events)
     GstBuffer *header = gst_buffer_new_memdup(TRACK_HEADER, strlen(TRACK_HEADER));
     GstCaps *caps = gst_caps_new_simple("application/x-ass", "codec_data", GST_TYPE_BUFFER, header, NULL);
     gchar *caps_text = gst_caps_to_string(caps);
-    Rig rig = rig_new(caps_text, NULL, FALSE, NULL);
+    Rig rig = rig_new(caps_text, NULL, FALSE);
     push_event_line(&rig, "0,0,Default,,0,0,0,,Hello from the track", GST_SECOND, 2 * GST_SECOND);
     fail_unless_equals_int(changed_pixels_at(&rig, GST_SECOND / 2), 0);
     const guint shown = changed_pixels_at(&rig, 2 * GST_SECOND);
@@ -210,14 +222,17 @@ GST_START_TEST(test_unreadable_files)
     gchar *unreadable_error = g_strdup_printf("Cannot read the subtitles as srt: %s", reason);
     const struct {
         const char *text;
-        const char *max_size;
+        const char *caps;
+        guint64 max_size;
         const char *error;
     } cases[] = {
-        {unreadable, NULL, unreadable_error},
-        {SCRIPT, "64", "The subtitle file is larger than 64 bytes (the max-size property)"},
+        {unreadable, "application/x-subtitle", G_MAXUINT32, unreadable_error},
+        {SCRIPT, "application/x-ass", 64, "The subtitle file is larger than 64 bytes (the max-size property)"},
     };
     for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
-        Rig rig = rig_new(i == 0 ? "application/x-subtitle" : "application/x-ass", NULL, FALSE, cases[i].max_size);
+        GstElement *overlay = overlay_new();
+        g_object_set(overlay, "max-size", cases[i].max_size, NULL);
+        Rig rig = rig_start(overlay, cases[i].caps, NULL, FALSE);
         push_file(&rig, (const guint8 *)cases[i].text, strlen(cases[i].text));
         gchar *error = posted_error(&rig);
         fail_unless_equals_string(error, cases[i].error);
@@ -227,6 +242,50 @@ GST_START_TEST(test_unreadable_files)
     }
     g_free(unreadable_error);
     g_free(reason);
+}
+GST_END_TEST;
+
+/* Without the system's fonts, text is drawn with the fonts of font-dir or
+ * of a film's attachments, and without them not at all. */
+GST_START_TEST(test_host_and_attached_fonts)
+{
+    gchar *folder = g_dir_make_tmp("textsubs-fonts-XXXXXX", NULL);
+    fail_unless(folder != NULL);
+    gchar *font = g_build_filename(folder, "font.ttf", NULL);
+    gchar *bytes = NULL;
+    gsize size = 0;
+    fail_unless(g_file_get_contents(TEST_FONT, &bytes, &size, NULL), "%s is missing", TEST_FONT);
+    fail_unless(g_file_set_contents(font, bytes, (gssize)size, NULL));
+    const struct {
+        gboolean font_dir;
+        gboolean attached;
+    } cases[] = {{FALSE, FALSE}, {TRUE, FALSE}, {FALSE, TRUE}};
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        GstElement *overlay = overlay_new();
+        g_object_set(overlay, "system-fonts", FALSE, "font-family", "DejaVu Sans", "font-dir",
+                     cases[i].font_dir ? folder : NULL, NULL);
+        Rig rig = rig_start(overlay, "application/x-ass", NULL, FALSE);
+        if (cases[i].attached) {
+            GstCaps *caps = gst_caps_new_simple("application/x-truetype-font", "filename", G_TYPE_STRING,
+                                                "font.ttf", NULL);
+            GstBuffer *buffer = gst_buffer_new_memdup(bytes, size);
+            GstSample *sample = gst_sample_new(buffer, caps, NULL, NULL);
+            gst_harness_push_event(rig.video, gst_event_new_tag(gst_tag_list_new(GST_TAG_ATTACHMENT, sample, NULL)));
+            gst_sample_unref(sample);
+            gst_buffer_unref(buffer);
+            gst_caps_unref(caps);
+        }
+        push_file(&rig, (const guint8 *)SCRIPT, strlen(SCRIPT));
+        const guint changed = changed_pixels_at(&rig, 2 * GST_SECOND);
+        const gboolean drawn = cases[i].font_dir || cases[i].attached;
+        fail_unless(drawn ? changed > 100 : changed == 0, "case %u: %u pixels", i, changed);
+        rig_free(&rig);
+    }
+    g_unlink(font);
+    g_rmdir(folder);
+    g_free(font);
+    g_free(folder);
+    g_free(bytes);
 }
 GST_END_TEST;
 
@@ -258,7 +317,7 @@ GST_START_TEST(test_fuzz_seeds)
                                                             header, NULL)
                                       : gst_caps_from_string(file_caps[c]);
                 gchar *caps_text = gst_caps_to_string(caps);
-                Rig rig = rig_new(caps_text, NULL, FALSE, NULL);
+                Rig rig = rig_new(caps_text, NULL, FALSE);
                 if (track) {
                     gchar **lines = g_strsplit(data, "\n", 64);
                     for (guint l = 0; lines[l]; l++)
@@ -300,6 +359,7 @@ static Suite *textsubsoverlay_suite(void)
     tcase_add_test(tc, test_attach_or_blend);
     tcase_add_test(tc, test_track_events);
     tcase_add_test(tc, test_unreadable_files);
+    tcase_add_test(tc, test_host_and_attached_fonts);
     tcase_add_test(tc, test_fuzz_seeds);
     return suite;
 }
