@@ -16,14 +16,7 @@ import subprocess
 import sys
 
 from gst_tools import MIN_TEXT_PIXELS, grab_frames, launch, make_black_video, png_rows, tool_environment
-from pipeline_tests import PLAYBIN_CASES, PLAYBIN_VIDEO_SECONDS
-
-failures = []
-
-
-def fail(message):
-    print("FAIL: " + message)
-    failures.append(message)
+from pipeline_tests import PLAYBIN_CASES, PLAYBIN_VIDEO_SECONDS, check_frames, fail, failures
 
 
 # ---- Frames against the drawing library's own -------------------------------
@@ -106,7 +99,7 @@ def soft_iou(ours, reference):
     return 1.0 if high == 0 else low / high
 
 
-def check_frames(work_dir, env):
+def check_drawn_frames(work_dir, env):
     """Each case's frame through the element matches the library's frame of
     the same script and time (soft IoU of coverage at least MIN_IOU), and
     shows text."""
@@ -146,13 +139,8 @@ def check_film(name, video, subtitles, with_text, without_text, env):
     if problem or seek_problem or plugged != ["textsubsoverlay"]:
         fail(f"{name}: plugged {plugged}\n{problem or seek_problem or ''}")
         return
-    for mode, pixels in (("played", played), ("after a seek", sought)):
-        for time in with_text:
-            if pixels.get(time, 0) < MIN_TEXT_PIXELS:
-                fail(f"{name}, {mode}: {pixels.get(time)} text pixels at {time} ms, want {MIN_TEXT_PIXELS} or more")
-        for time in without_text:
-            if pixels.get(time) != 0:
-                fail(f"{name}, {mode}: {pixels.get(time)} text pixels at {time} ms, want none")
+    check_frames(name, "played", played, with_text, without_text)
+    check_frames(name, "after a seek", sought, with_text, without_text)
     if played != sought:
         fail(f"{name}: frames after seeks {sought} differ from the frames played {played}")
 
@@ -192,7 +180,7 @@ def main():
     env = tool_environment(plugin_dir)
     env.setdefault("GST_REGISTRY", os.path.join(work_dir, "registry.bin"))
     if mode == "frames":
-        check_frames(work_dir, env)
+        check_drawn_frames(work_dir, env)
     elif mode == "playbin":
         check_playbin(samples_dir, work_dir, env)
     elif mode == "matroska":

@@ -11,6 +11,7 @@
 #include <glib/gstdio.h>
 
 #include "diagnose_bridge.h"
+#include "fuzz_seeds.h"
 #include "textsubs.h"
 #include "textsubsoverlay.h"
 
@@ -292,60 +293,46 @@ GST_END_TEST;
 /* Every bundled fuzz seed drawn as a file of each media type and as a
  * track (the seed its header, its lines its events): every frame comes
  * out, with or without text. */
-GST_START_TEST(test_fuzz_seeds)
+static void draw_seed(const gchar *path, gpointer user_data)
 {
+    (void)user_data;
     static const char *const file_caps[] = {"application/x-subtitle", "application/x-subtitle-sami",
                                             "application/x-ssa", "application/x-ass"};
     static const guint times_ms[] = {0, 500, 1000, 1500, 2000, 3000, 5000, 10000, 60000};
-    GDir *targets = g_dir_open(TEXTSUBS_FUZZ_SEEDS_DIR, 0, NULL);
-    fail_unless(targets != NULL);
-    const gchar *target;
-    guint inputs = 0;
-    while ((target = g_dir_read_name(targets)) != NULL) {
-        gchar *folder = g_build_filename(TEXTSUBS_FUZZ_SEEDS_DIR, target, NULL);
-        GDir *seeds = g_dir_open(folder, 0, NULL);
-        const gchar *seed;
-        while (seeds && (seed = g_dir_read_name(seeds)) != NULL) {
-            gchar *path = g_build_filename(folder, seed, NULL);
-            gchar *data = NULL;
-            gsize size = 0;
-            fail_unless(g_file_get_contents(path, &data, &size, NULL));
-            for (guint c = 0; c <= G_N_ELEMENTS(file_caps); c++) {
-                const gboolean track = c == G_N_ELEMENTS(file_caps);
-                GstBuffer *header = gst_buffer_new_memdup(data, MAX(size, 1)); /* the NUL of an empty seed */
-                GstCaps *caps = track ? gst_caps_new_simple("application/x-ass", "codec_data", GST_TYPE_BUFFER,
-                                                            header, NULL)
-                                      : gst_caps_from_string(file_caps[c]);
-                gchar *caps_text = gst_caps_to_string(caps);
-                Rig rig = rig_new(caps_text, NULL, FALSE);
-                if (track) {
-                    gchar **lines = g_strsplit(data, "\n", 64);
-                    for (guint l = 0; lines[l]; l++)
-                        push_event_line(&rig, lines[l], l * GST_SECOND / 4, GST_SECOND);
-                    g_strfreev(lines);
-                } else {
-                    push_file(&rig, (const guint8 *)data, size);
-                }
-                for (guint t = 0; t < G_N_ELEMENTS(times_ms); t++) {
-                    GstBuffer *frame = frame_at(&rig, times_ms[t] * GST_MSECOND);
-                    fail_unless(frame != NULL, "%s as %s: no frame at %u ms", path, caps_text, times_ms[t]);
-                    gst_buffer_unref(frame);
-                }
-                rig_free(&rig);
-                g_free(caps_text);
-                gst_caps_unref(caps);
-                gst_buffer_unref(header);
-            }
-            inputs++;
-            g_free(data);
-            g_free(path);
+    gchar *data = NULL;
+    gsize size = 0;
+    fail_unless(g_file_get_contents(path, &data, &size, NULL));
+    for (guint c = 0; c <= G_N_ELEMENTS(file_caps); c++) {
+        const gboolean track = c == G_N_ELEMENTS(file_caps);
+        GstBuffer *header = gst_buffer_new_memdup(data, MAX(size, 1)); /* the NUL of an empty seed */
+        GstCaps *caps = track ? gst_caps_new_simple("application/x-ass", "codec_data", GST_TYPE_BUFFER, header, NULL)
+                              : gst_caps_from_string(file_caps[c]);
+        gchar *caps_text = gst_caps_to_string(caps);
+        Rig rig = rig_new(caps_text, NULL, FALSE);
+        if (track) {
+            gchar **lines = g_strsplit(data, "\n", 64);
+            for (guint l = 0; lines[l]; l++)
+                push_event_line(&rig, lines[l], l * GST_SECOND / 4, GST_SECOND);
+            g_strfreev(lines);
+        } else {
+            push_file(&rig, (const guint8 *)data, size);
         }
-        if (seeds)
-            g_dir_close(seeds);
-        g_free(folder);
+        for (guint t = 0; t < G_N_ELEMENTS(times_ms); t++) {
+            GstBuffer *frame = frame_at(&rig, times_ms[t] * GST_MSECOND);
+            fail_unless(frame != NULL, "%s as %s: no frame at %u ms", path, caps_text, times_ms[t]);
+            gst_buffer_unref(frame);
+        }
+        rig_free(&rig);
+        g_free(caps_text);
+        gst_caps_unref(caps);
+        gst_buffer_unref(header);
     }
-    g_dir_close(targets);
-    fail_unless(inputs > 0);
+    g_free(data);
+}
+
+GST_START_TEST(test_fuzz_seeds)
+{
+    fail_unless(fuzz_seeds_each(draw_seed, NULL) > 0);
 }
 GST_END_TEST;
 
