@@ -154,7 +154,7 @@ static gchar *posted_error(Rig *rig)
 
 /* Downstream that draws compositions gets the frame untouched with the
  * composition attached, which paints the pixels the element blends for
- * downstream that does not. */
+ * downstream that does not; enable=false leaves both alone. */
 GST_START_TEST(test_attach_or_blend)
 {
     Rig blending = rig_new("application/x-ass", NULL, FALSE);
@@ -186,6 +186,14 @@ GST_START_TEST(test_attach_or_blend)
     gst_buffer_unmap(blended, &theirs);
     gst_buffer_unref(attached);
     gst_buffer_unref(blended);
+
+    /* Switched off (playbin without subtitles), the frames pass untouched. */
+    g_object_set(blending.element, "enable", FALSE, NULL);
+    g_object_set(attaching.element, "enable", FALSE, NULL);
+    fail_unless_equals_int(changed_pixels_at(&blending, 2 * GST_SECOND), 0);
+    GstBuffer *plain = frame_at(&attaching, 2 * GST_SECOND);
+    fail_unless(gst_buffer_get_video_overlay_composition_meta(plain) == NULL);
+    gst_buffer_unref(plain);
     rig_free(&attaching);
     rig_free(&blending);
 }
