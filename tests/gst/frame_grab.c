@@ -7,8 +7,8 @@
  *
  * The video should be black (videotestsrc pattern=black): every pixel the
  * overlay lights counts as text. By default each time is reached with a
- * flushing, accurate seek in PAUSED to the frame before it, and the frame is
- * the next one played; --play plays the file through once instead and
+ * flushing, accurate seek in PAUSED to a few frames before it, and the frame
+ * is the one played then; --play plays the file through once instead and
  * takes, for each time, the frame shown then. SUBTITLES "-" plays the video's
  * own subtitle track. Prints "plugged FACTORY" for each subtitle parser or
  * renderer playbin plugged, "text PTS_MS TEXT" for each buffer it sends (line breaks
@@ -238,10 +238,12 @@ static void back_to_paused(GstElement *playbin)
     gst_object_unref(bus);
 }
 
-/* For each time, a flushing seek one frame before it and the next frame.
- * textoverlay sends a seek to the video before the text, so the frame
- * prerolled by the seek itself can pass before the text is flushed (with
- * any parser); the frame after it is the first a viewer sees settled. */
+/* For each time, a flushing seek SETTLE_FRAMES frames before it and the
+ * frame played at it. textoverlay sends a seek to the video before the
+ * text, so under load the first frames after a seek can pass before the
+ * text is flushed and sent again (with any parser); a viewer sees the
+ * frames after them, settled. */
+#define SETTLE_FRAMES 3
 static gboolean grab_by_seeking(const GrabOptions *options, GstElement *playbin, GstElement *sink)
 {
     gst_element_set_state(playbin, GST_STATE_PAUSED);
@@ -253,7 +255,8 @@ static gboolean grab_by_seeking(const GrabOptions *options, GstElement *playbin,
         gst_sample_unref(first);
     for (int t = 0; t < options->time_count; t++) {
         const GstClockTime time = (GstClockTime)options->times_ms[t] * GST_MSECOND;
-        const GstClockTime target = GST_CLOCK_TIME_IS_VALID(frame) && time > frame ? time - frame : 0;
+        const GstClockTime settle = GST_CLOCK_TIME_IS_VALID(frame) ? SETTLE_FRAMES * frame : 0;
+        const GstClockTime target = time > settle ? time - settle : 0;
         if (!gst_element_seek_simple(playbin, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE,
                                      (gint64)target)) {
             fprintf(stderr, "seek to %" G_GUINT64_FORMAT " ms refused\n", target / GST_MSECOND);

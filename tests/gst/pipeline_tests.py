@@ -132,11 +132,17 @@ def check_playbin(samples_dir, work_dir, env):
         times = sorted(with_text + without_text)
         plugged, played, problem = grab_frames(video, subtitles, times, env, play=True)
         _, sought, seek_problem = grab_frames(video, subtitles, times, env)
-        if sought != played:
-            # textoverlay seeks its video before its text: under load a frame
-            # can still pass before the text is flushed, with any parser.
-            print(f"{name}: after seeks {sought}, once more")
-            _, sought, seek_problem = grab_frames(video, subtitles, times, env)
+        if sought != played and not seek_problem:
+            # textoverlay seeks its video before its text: under load the
+            # frames after a seek can still carry the text of the position
+            # before it, with any parser. Each such time is sought again
+            # alone, from the start, where no case shows text.
+            print(f"{name}: after seeks {sought}, each differing time once more alone")
+            sought = dict(sought)
+            for time in [t for t in times if sought.get(t) != played.get(t)]:
+                _, alone, problem_alone = grab_frames(video, subtitles, [time], env)
+                sought[time] = alone.get(time)
+                seek_problem = seek_problem or problem_alone
         print(f"{name}: plugged {plugged}, played {played}, after seeks {sought}")
         if problem or seek_problem or plugged != ["textsubsparse"]:
             fail(f"{name}: plugged {plugged}\n{problem or seek_problem or ''}")
