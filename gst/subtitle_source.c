@@ -57,6 +57,11 @@ guint32 textsubs_gst_source_entry_count(const TextsubsGstSource *source)
     return source->handle->index_count;
 }
 
+textsubs_context *textsubs_gst_source_handle(TextsubsGstSource *source)
+{
+    return source->handle;
+}
+
 guint32 textsubs_gst_source_last_time(const TextsubsGstSource *source, gboolean *open_ended)
 {
     guint32 last = 0, last_start = 0;

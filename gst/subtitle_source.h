@@ -34,6 +34,10 @@ void textsubs_gst_source_free(TextsubsGstSource *source);
 
 guint32 textsubs_gst_source_entry_count(const TextsubsGstSource *source);
 
+/* The library's handle on the file, for drawing its lines; owned by the
+ * source. */
+textsubs_context *textsubs_gst_source_handle(TextsubsGstSource *source);
+
 /* The latest start or end of any entry; *open_ended tells whether the entry
  * that starts last has no end of its own. */
 guint32 textsubs_gst_source_last_time(const TextsubsGstSource *source, gboolean *open_ended);

@@ -19,9 +19,7 @@
 
 #include <string.h>
 
-#include "charset_c.h"
-#include "diagnose_bridge.h"
-#include "file_language.h"
+#include "collected_file.h"
 #include "formats.h"
 #include "markup.h"
 #include "subtitle_source.h"
@@ -30,14 +28,9 @@
 GST_DEBUG_CATEGORY_STATIC(textsubs_parse_debug);
 #define GST_CAT_DEFAULT textsubs_parse_debug
 
-#define DEFAULT_MAX_SIZE (64u * 1024u * 1024u)
 #define DEFAULT_LAST_DURATION (5 * GST_SECOND)
-#define FALLBACK_RATE_NUM 25u
-#define FALLBACK_RATE_DEN 1u
 #define MARKUP_CAPS "text/x-raw, format=(string)pango-markup"
 #define UTF8_CAPS "text/x-raw, format=(string)utf8"
-/* What subparse reads as well when its subtitle-encoding is unset. */
-#define SUBTITLE_ENCODING_VARIABLE "GST_SUBTITLE_ENCODING"
 
 /* The older property: AUTO leaves the charset to subtitle-encoding and
  * detection; the others say what every file is. */
@@ -71,16 +64,13 @@ struct _TextsubsParse {
     GstClockTime last_duration;
 
     /* Collecting, in upstream's streaming thread. */
-    GByteArray *data;
-    gint64 upstream_size; /* the file's size upstream tells, -1 when it does not */
+    TextsubsGstCollector collector;
     guint32 caps_format;
     gint caps_fps_n, caps_fps_d;
     gboolean collected; /* upstream has ended: the task sends from here on */
 
     /* Sending, in the source pad's task; the segment under the object lock. */
-    TextsubsGstSource *source;
-    guint32 opened_format;
-    gchar *language; /* the file's language code, or NULL */
+    TextsubsGstOpenedFile opened;
     GstSegment segment;
     gboolean need_segment;
     gboolean need_tags;
@@ -122,12 +112,9 @@ static guint32 clock_time_to_ms(GstClockTime time)
 
 static void reset_stream(TextsubsParse *self)
 {
-    g_byte_array_set_size(self->data, 0);
-    self->upstream_size = -1;
+    textsubs_gst_collector_reset(&self->collector);
     self->collected = FALSE;
-    textsubs_gst_source_free(self->source);
-    self->source = NULL;
-    g_clear_pointer(&self->language, g_free);
+    textsubs_gst_opened_file_clear(&self->opened);
     self->need_tags = TRUE;
     self->caps_sent = FALSE;
     GST_OBJECT_LOCK(self);
@@ -138,16 +125,6 @@ static void reset_stream(TextsubsParse *self)
 }
 
 static gboolean finish_collecting(TextsubsParse *self);
-
-/* The file's size in bytes as upstream tells it (a file source does, through
- * any queue or synchroniser between), or -1. */
-static gint64 query_upstream_size(TextsubsParse *self)
-{
-    gint64 size = -1;
-    if (!gst_pad_peer_query_duration(self->sinkpad, GST_FORMAT_BYTES, &size) || size <= 0)
-        return -1;
-    return size;
-}
 
 static GstFlowReturn sink_chain(GstPad *pad, GstObject *parent, GstBuffer *buffer)
 {
@@ -160,27 +137,12 @@ static GstFlowReturn sink_chain(GstPad *pad, GstObject *parent, GstBuffer *buffe
         gst_buffer_unref(buffer);
         return GST_FLOW_EOS;
     }
-    const gsize size = gst_buffer_get_size(buffer);
-    if ((guint64)self->data->len + size > max_size) {
-        gst_buffer_unref(buffer);
-        GST_ELEMENT_ERROR(self, STREAM, TOO_LAZY,
-                          ("The subtitle file is larger than %" G_GUINT64_FORMAT " bytes (the max-size property)",
-                           max_size),
-                          (NULL));
+    gboolean complete = FALSE;
+    const GstFlowReturn flow =
+        textsubs_gst_collector_add(&self->collector, GST_ELEMENT(self), self->sinkpad, buffer, max_size, &complete);
+    if (flow == GST_FLOW_OK && complete && !finish_collecting(self))
         return GST_FLOW_ERROR;
-    }
-    if (self->data->len == 0)
-        self->upstream_size = query_upstream_size(self);
-    GstMapInfo map;
-    if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-        g_byte_array_append(self->data, map.data, (guint)map.size);
-        gst_buffer_unmap(buffer, &map);
-    }
-    gst_buffer_unref(buffer);
-    const gboolean complete = self->upstream_size > 0 && (gint64)self->data->len >= self->upstream_size;
-    if (complete && !finish_collecting(self))
-        return GST_FLOW_ERROR;
-    return GST_FLOW_OK;
+    return flow;
 }
 
 static void store_caps(TextsubsParse *self, GstCaps *caps)
@@ -193,177 +155,33 @@ static void store_caps(TextsubsParse *self, GstCaps *caps)
                                    &self->caps_fps_d);
 }
 
-/* The format to open as: the property, else the caps, else the content. */
-static guint32 chosen_format(TextsubsParse *self, const guint8 *text, gsize size)
-{
-    GST_OBJECT_LOCK(self);
-    const guint32 forced = textsubs_gst_format_code(self->format);
-    GST_OBJECT_UNLOCK(self);
-    if (forced)
-        return forced;
-    if (self->caps_format)
-        return self->caps_format;
-    const guint32 detected = textsubs_gst_detect_format(text, size);
-    return detected ? detected : TEXTSUBS_FORMAT_SRT;
-}
-
-/* The MicroDVD rate: the file's rate line, else the property, else the
- * caps, else 25/1. The file's own line wins because subtitleoverlay sets
- * video-fps to the video's rate, which says nothing about the rate the file
- * was written for. TRUE when the file has a rate line. */
-static gboolean chosen_rate(TextsubsParse *self, const guint8 *text, gsize size, textsubs_profile *profile)
-{
-    GST_OBJECT_LOCK(self);
-    const gint fps_n = self->fps_n, fps_d = self->fps_d;
-    GST_OBJECT_UNLOCK(self);
-    guint32 hint_num = 0, hint_den = 0;
-    const gboolean rate_line = profile->format == TEXTSUBS_FORMAT_MICRODVD &&
-                               textsubs_gst_rate_hint(text, size, &hint_num, &hint_den);
-    profile->frame_rate_num = FALLBACK_RATE_NUM;
-    profile->frame_rate_den = FALLBACK_RATE_DEN;
-    if (rate_line) {
-        profile->frame_rate_num = hint_num;
-        profile->frame_rate_den = hint_den;
-    } else if (fps_n > 0 && fps_d > 0) {
-        profile->frame_rate_num = (guint32)fps_n;
-        profile->frame_rate_den = (guint32)fps_d;
-    } else if (self->caps_fps_n > 0 && self->caps_fps_d > 0) {
-        profile->frame_rate_num = (guint32)self->caps_fps_n;
-        profile->frame_rate_den = (guint32)self->caps_fps_d;
-    }
-    return rate_line;
-}
-
-/* The charset to read the collected bytes as, NULL to detect, and where
- * the choice comes from. The encoding property, unless auto, says what every
- * file is. subtitle-encoding, else GST_SUBTITLE_ENCODING, says what to
- * assume for a file that is neither marked Unicode nor valid UTF-8, as in
- * subparse: a mark or valid UTF-8 wins over it. Else the charset is
- * detected. Free with g_free. */
-static gchar *chosen_charset(TextsubsParse *self, const char **source)
+/* Decodes and opens what was collected, by the properties and the caps;
+ * FALSE (with an error posted) when the file is not empty and gives no
+ * entry. An empty file sends nothing. */
+static gboolean open_collected(TextsubsParse *self)
 {
     GST_OBJECT_LOCK(self);
     const TextsubsGstEncoding encoding = self->encoding;
     gchar *assumed = g_strdup(self->subtitle_encoding);
-    GST_OBJECT_UNLOCK(self);
-    if (encoding != TEXTSUBS_GST_ENCODING_AUTO) {
-        g_free(assumed);
-        *source = "the encoding property";
-        return g_strdup(encoding == TEXTSUBS_GST_ENCODING_SINGLE_BYTE ? "WINDOWS-1252" : "UTF-8");
-    }
-    *source = "the subtitle-encoding property";
-    if (!assumed || !*assumed) {
-        g_free(assumed);
-        assumed = g_strdup(g_getenv(SUBTITLE_ENCODING_VARIABLE));
-        *source = SUBTITLE_ENCODING_VARIABLE;
-    }
-    const guint8 *data = self->data->data;
-    const gsize size = self->data->len;
-    if (!assumed || !*assumed || textsubs_gst_has_byte_order_mark(data, size) ||
-        g_utf8_validate_len((const gchar *)data, size, NULL)) {
-        g_free(assumed);
-        *source = "detection";
-        return NULL;
-    }
-    return assumed;
-}
-
-static const char *origin_name(int origin)
-{
-    switch (origin) {
-    case TEXTSUBS_CHARSET_GIVEN: return "given";
-    case TEXTSUBS_CHARSET_FALLBACK: return "the fallback";
-    default: return "detected";
-    }
-}
-
-/* Decodes the collected bytes to UTF-8 into *decoded; FALSE (with an error
- * posted) when the charset is unknown or the text would grow past max-size.
- * Bytes that became U+FFFD are a warning. */
-static gboolean decode_collected(TextsubsParse *self, textsubs_decoded_text *decoded)
-{
-    const char *source = NULL;
-    gchar *charset = chosen_charset(self, &source);
-    GST_OBJECT_LOCK(self);
-    const guint64 max_size = self->max_size;
-    GST_OBJECT_UNLOCK(self);
-    const gboolean decoded_ok =
-        textsubs_charset_decode(self->data->data, self->data->len, charset, (size_t)max_size, decoded);
-    if (!decoded_ok)
-        GST_ELEMENT_ERROR(self, STREAM, DECODE, ("Cannot read the subtitles: %s", decoded->message),
-                          ("charset %s from %s; max-size %" G_GUINT64_FORMAT " bytes", charset ? charset : "auto",
-                           source, max_size));
-    g_free(charset);
-    if (!decoded_ok)
-        return FALSE;
-    GST_INFO_OBJECT(self, "reading the file as %s (%s, from %s)", decoded->charset, origin_name(decoded->origin),
-                    source);
-    if (decoded->replaced_bytes > 0)
-        GST_ELEMENT_WARNING(self, STREAM, DECODE, ("%s", decoded->message), (NULL));
-    return TRUE;
-}
-
-/* The error for a file that gave no entry, with the likely reason found in
- * the text the library read; decoded_from names the charset it was
- * converted from, NULL when the bytes were used as they came. */
-static void post_open_failure(TextsubsParse *self, const guint8 *text, gsize size, const char *decoded_from,
-                              guint32 format, ZNstatus status)
-{
-    gchar *reason = textsubs_gst_explain_failure(text, size, format, status);
-    GST_ELEMENT_ERROR(self, STREAM, DECODE,
-                      ("Cannot read the subtitles as %s: %s%s%s%s", textsubs_gst_format_name(format),
-                       decoded_from ? "in the text decoded from " : "", decoded_from ? decoded_from : "",
-                       decoded_from ? ", " : "", reason),
-                      ("library status %u, %" G_GSIZE_FORMAT " bytes", (unsigned)status, size));
-    g_free(reason);
-}
-
-/* Opens the text with the library; FALSE (with an error posted) when it
- * gives no entry. */
-static gboolean open_text(TextsubsParse *self, const guint8 *text, gsize size, const char *decoded_from)
-{
-    textsubs_profile profile = {chosen_format(self, text, size), 0, 0, 0};
-    const gboolean rate_line = chosen_rate(self, text, size, &profile);
-    GST_DEBUG_OBJECT(self, "opening %" G_GSIZE_FORMAT " bytes as %s at %u/%u", size,
-                     textsubs_gst_format_name(profile.format), profile.frame_rate_num, profile.frame_rate_den);
-    ZNstatus status = textsubs_gst_source_open(text, size, &profile, rate_line, &self->source);
-    if (status == ZN_OK && textsubs_gst_source_entry_count(self->source) == 0) {
-        textsubs_gst_source_free(self->source);
-        self->source = NULL;
-    }
-    if (!self->source) {
-        post_open_failure(self, text, size, decoded_from, profile.format, status);
-        return FALSE;
-    }
-    gchar *warning = textsubs_gst_warn_skipped(text, size, profile.format);
-    if (warning)
-        GST_ELEMENT_WARNING(self, STREAM, DECODE, ("%s", warning), (NULL));
-    g_free(warning);
-    self->opened_format = profile.format;
-    self->language = textsubs_gst_file_language(text, size, profile.format);
-    GST_OBJECT_LOCK(self);
+    const TextsubsGstReadOptions options = {
+        textsubs_gst_format_code(self->format),
+        self->caps_format,
+        self->fps_n,
+        self->fps_d,
+        self->caps_fps_n,
+        self->caps_fps_d,
+        encoding == TEXTSUBS_GST_ENCODING_AUTO          ? NULL
+        : encoding == TEXTSUBS_GST_ENCODING_SINGLE_BYTE ? "WINDOWS-1252"
+                                                        : "UTF-8",
+        "the encoding property",
+        assumed,
+        self->max_size,
+    };
     const guint32 start_ms = clock_time_to_ms(self->segment.start);
     GST_OBJECT_UNLOCK(self);
-    textsubs_gst_source_seek(self->source, start_ms);
-    return TRUE;
-}
-
-/* Decodes and opens what was collected; FALSE (with an error posted) when
- * the file is not empty and gives no entry. An empty file sends nothing.
- * The library reads UTF-8: valid UTF-8 as it came, anything else converted. */
-static gboolean open_collected(TextsubsParse *self)
-{
-    if (self->data->len == 0)
-        return TRUE;
-    textsubs_decoded_text decoded;
-    if (!decode_collected(self, &decoded)) {
-        textsubs_decoded_text_free(&decoded);
-        return FALSE;
-    }
-    const gboolean opened = decoded.text
-                                ? open_text(self, (const guint8 *)decoded.text, decoded.size, decoded.charset)
-                                : open_text(self, self->data->data, self->data->len, NULL);
-    textsubs_decoded_text_free(&decoded);
+    const gboolean opened =
+        textsubs_gst_open_collected(GST_ELEMENT(self), &self->collector, &options, start_ms, &self->opened);
+    g_free(assumed);
     return opened;
 }
 
@@ -380,12 +198,11 @@ static gboolean finish_collecting(TextsubsParse *self)
     return gst_pad_start_task(self->srcpad, src_loop, self, NULL);
 }
 
-/* Demuxers send SubStation tracks as one event per buffer, with the script
- * header as codec_data in the caps: that is a stream for ssaparse, not a
- * file. Refusing it lets auto-plugging pass such tracks on. */
+/* A demuxed SubStation track (codec_data in the caps) is a stream for
+ * ssaparse, not a file. Refusing it lets auto-plugging pass such tracks on. */
 static gboolean is_whole_file(const GstCaps *caps)
 {
-    return gst_caps_get_size(caps) > 0 && !gst_structure_has_field(gst_caps_get_structure(caps, 0), "codec_data");
+    return textsubs_gst_caps_are_whole_file(caps);
 }
 
 static gboolean sink_query(GstPad *pad, GstObject *parent, GstQuery *query)
@@ -423,7 +240,7 @@ static gboolean sink_event(GstPad *pad, GstObject *parent, GstEvent *event)
         /* Upstream has nothing more for now: after data, the file is all
          * there (the stream synchroniser's stand-in for a held EOS). */
         gst_event_unref(event);
-        return self->data->len == 0 || finish_collecting(self);
+        return self->collector.data->len == 0 || finish_collecting(self);
     case GST_EVENT_STREAM_GROUP_DONE:
     case GST_EVENT_EOS:
         /* The element sends its own EOS after the last entry. */
@@ -497,9 +314,9 @@ static void push_segment(TextsubsParse *self)
 static void push_tags(TextsubsParse *self)
 {
     GstTagList *tags =
-        gst_tag_list_new(GST_TAG_SUBTITLE_CODEC, textsubs_gst_format_description(self->opened_format), NULL);
-    if (self->language)
-        gst_tag_list_add(tags, GST_TAG_MERGE_REPLACE, GST_TAG_LANGUAGE_CODE, self->language, NULL);
+        gst_tag_list_new(GST_TAG_SUBTITLE_CODEC, textsubs_gst_format_description(self->opened.format), NULL);
+    if (self->opened.language)
+        gst_tag_list_add(tags, GST_TAG_MERGE_REPLACE, GST_TAG_LANGUAGE_CODE, self->opened.language, NULL);
     gst_pad_push_event(self->srcpad, gst_event_new_tag(tags));
     self->need_tags = FALSE;
 }
@@ -576,11 +393,11 @@ static void src_loop(gpointer user_data)
     }
     if (self->need_segment)
         push_segment(self);
-    if (self->need_tags && self->source)
+    if (self->need_tags && self->opened.source)
         push_tags(self);
     const TextsubsGstTextOptions options = {self->markup, zntextsubs_get_default_style()};
     TextsubsGstEntry entry = {0, FALSE, 0, NULL};
-    if (!self->source || !textsubs_gst_source_next(self->source, &options, &entry) ||
+    if (!self->opened.source || !textsubs_gst_source_next(self->opened.source, &options, &entry) ||
         past_segment_stop(self, &entry)) {
         g_free(entry.text);
         pause_with_eos(self);
@@ -626,8 +443,8 @@ static gboolean handle_seek(TextsubsParse *self, GstEvent *event)
                         NULL);
     const guint32 start_ms = clock_time_to_ms(self->segment.start);
     GST_OBJECT_UNLOCK(self);
-    if (self->source)
-        textsubs_gst_source_seek(self->source, start_ms);
+    if (self->opened.source)
+        textsubs_gst_source_seek(self->opened.source, start_ms);
     self->need_segment = TRUE;
     self->seqnum = seqnum;
     if (flush) {
@@ -635,7 +452,7 @@ static gboolean handle_seek(TextsubsParse *self, GstEvent *event)
         gst_event_set_seqnum(flush_stop, seqnum);
         gst_pad_push_event(self->srcpad, flush_stop);
     }
-    if (self->source)
+    if (self->opened.source)
         gst_pad_start_task(self->srcpad, src_loop, self, NULL);
     GST_PAD_STREAM_UNLOCK(self->srcpad);
     return TRUE;
@@ -655,10 +472,10 @@ static gboolean src_event(GstPad *pad, GstObject *parent, GstEvent *event)
 /* The end of the last entry, or -1 before the file is open. */
 static gint64 stream_duration(TextsubsParse *self)
 {
-    if (!self->source)
+    if (!self->opened.source)
         return -1;
     gboolean open_ended = FALSE;
-    const guint32 last_ms = textsubs_gst_source_last_time(self->source, &open_ended);
+    const guint32 last_ms = textsubs_gst_source_last_time(self->opened.source, &open_ended);
     GST_OBJECT_LOCK(self);
     const GstClockTime tail = open_ended ? self->last_duration : 0;
     GST_OBJECT_UNLOCK(self);
@@ -786,10 +603,9 @@ static void get_property(GObject *object, guint id, GValue *value, GParamSpec *s
 static void finalize(GObject *object)
 {
     TextsubsParse *self = TEXTSUBS_PARSE(object);
-    textsubs_gst_source_free(self->source);
-    g_free(self->language);
+    textsubs_gst_opened_file_clear(&self->opened);
     g_free(self->subtitle_encoding);
-    g_byte_array_unref(self->data);
+    textsubs_gst_collector_clear(&self->collector);
     G_OBJECT_CLASS(textsubs_parse_parent_class)->finalize(object);
 }
 
@@ -821,7 +637,7 @@ static void install_properties(GObjectClass *object_class)
     g_object_class_install_property(
         object_class, PROP_MAX_SIZE,
         g_param_spec_uint64("max-size", "Maximum size", "Largest subtitle file read, in bytes", 0, G_MAXUINT32,
-                            DEFAULT_MAX_SIZE, flags));
+                            TEXTSUBS_GST_DEFAULT_MAX_SIZE, flags));
     g_object_class_install_property(
         object_class, PROP_LAST_DURATION,
         g_param_spec_uint64("last-duration", "Last duration",
@@ -867,10 +683,9 @@ static void textsubs_parse_init(TextsubsParse *self)
     self->fps_n = 0;
     self->fps_d = 1;
     self->encoding = TEXTSUBS_GST_ENCODING_AUTO;
-    self->max_size = DEFAULT_MAX_SIZE;
+    self->max_size = TEXTSUBS_GST_DEFAULT_MAX_SIZE;
     self->last_duration = DEFAULT_LAST_DURATION;
-    self->data = g_byte_array_new();
-    self->upstream_size = -1;
+    textsubs_gst_collector_init(&self->collector);
     self->need_tags = TRUE;
     gst_segment_init(&self->segment, GST_FORMAT_TIME);
     self->need_segment = TRUE;

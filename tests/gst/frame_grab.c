@@ -9,8 +9,9 @@
  * overlay lights counts as text. By default each time is reached with a
  * flushing, accurate seek in PAUSED to the frame before it, and the frame is
  * the next one played; --play plays the file through once instead and
- * takes, for each time, the frame shown then. Prints "plugged FACTORY" for each subtitle parser
- * playbin plugged, "text PTS_MS TEXT" for each buffer it sends (line breaks
+ * takes, for each time, the frame shown then. SUBTITLES "-" plays the video's
+ * own subtitle track. Prints "plugged FACTORY" for each subtitle parser or
+ * renderer playbin plugged, "text PTS_MS TEXT" for each buffer it sends (line breaks
  * as \n), and "TIME_MS PIXELS" per time; --png also saves each
  * frame as DIR/TIME_MS.png. Exit status 1 when the pipeline fails.
  */
@@ -64,7 +65,7 @@ static void parse_arguments(int argc, char **argv, GrabOptions *options)
         exit(2);
     }
     options->video_uri = uri_of(argv[i]);
-    options->subtitle_uri = uri_of(argv[i + 1]);
+    options->subtitle_uri = strcmp(argv[i + 1], "-") == 0 ? NULL : uri_of(argv[i + 1]);
     options->time_count = argc - i - 2;
     options->times_ms = g_new(gint64, options->time_count);
     for (int t = 0; t < options->time_count; t++)
@@ -91,13 +92,17 @@ static GstPadProbeReturn print_text(GstPad *pad, GstPadProbeInfo *info, gpointer
     return GST_PAD_PROBE_OK;
 }
 
-/* Subtitle parsers as playbin plugs them, anywhere in its bins, and the
- * text they send. */
+/* Subtitle parsers and renderers as playbin plugs them, anywhere in its
+ * bins, and the text the parsers send. */
 static void on_element_added(GstBin *bin, GstBin *sub_bin, GstElement *element, gpointer user_data)
 {
     (void)bin, (void)sub_bin, (void)user_data;
     GstElementFactory *factory = gst_element_get_factory(element);
     const char *klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : NULL;
+    if (klass && strstr(klass, "Overlay/Subtitle") && !GST_IS_BIN(element)) { /* not subtitleoverlay itself */
+        printf("plugged %s\n", GST_OBJECT_NAME(factory));
+        return;
+    }
     if (!klass || !strstr(klass, "Parser/Subtitle"))
         return;
     printf("plugged %s\n", GST_OBJECT_NAME(factory));
@@ -120,8 +125,9 @@ static GstElement *make_playbin(const GrabOptions *options, GstElement **sink_ou
     GstCaps *caps = gst_caps_from_string(FRAME_CAPS);
     g_object_set(sink, "caps", caps, "sync", FALSE, "max-buffers", 1u, NULL);
     gst_caps_unref(caps);
-    g_object_set(playbin, "uri", options->video_uri, "suburi", options->subtitle_uri, "video-sink", sink,
-                 "audio-sink", audio, NULL);
+    g_object_set(playbin, "uri", options->video_uri, "video-sink", sink, "audio-sink", audio, NULL);
+    if (options->subtitle_uri)
+        g_object_set(playbin, "suburi", options->subtitle_uri, NULL);
     g_signal_connect(playbin, "deep-element-added", G_CALLBACK(on_element_added), NULL);
     *sink_out = sink;
     return playbin;

@@ -181,7 +181,8 @@ def check_playbin(samples_dir, work_dir, env):
         if played != sought:
             fail(f"{name}: frames after seeks differ from the frames played")
     check_playbin_charsets(video, work_dir, env)
-    ranked_down = dict(env, GST_PLUGIN_FEATURE_RANK="textsubsparse:NONE")
+    ranks = ",".join(filter(None, [env.get("GST_PLUGIN_FEATURE_RANK"), "textsubsparse:NONE"]))
+    ranked_down = dict(env, GST_PLUGIN_FEATURE_RANK=ranks)
     name, with_text, without_text = PLAYBIN_CASES[0]
     plugged, played, problem = grab_frames(video, os.path.join(samples_dir, name), sorted(with_text + without_text),
                                            ranked_down, play=True)
