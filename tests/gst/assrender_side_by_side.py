@@ -12,7 +12,8 @@ filesrc ! matroskademux on the same frames: the drawing comparison's cases
 files (the middles of their first entries). GRAB (overlay_grab.c) takes each
 frame over black and over white, which gives its alpha; COMPARE frames
 (draw/compare) judges the pair under the drawing comparison's agreement
-rule. Prints a line per frame and a table per case. Fails where assrender
+rule. Prints a line per frame and a table per case; WORK_DIR/disagreeing
+gets each frame that disagrees, assrender left. Fails where assrender
 draws text and ours draws none; other disagreements are reported. Exits with
 SKIP (77) without mkvmerge or assrender. --ours names another overlay for
 ours (assrender itself checks the harness).
@@ -93,12 +94,15 @@ def grab(grabber, overlay, mkv, times, out_dir, env):
     return with_text, None if status == 0 else output.strip()
 
 
-def judge(compare, ours, theirs):
+def judge(compare, ours, theirs, pair):
     """COMPARE frames on two PNG files: (measures, agrees, ours empty where
-    theirs is not)."""
-    line = subprocess.run([compare, "frames", ours, theirs], capture_output=True, text=True,
+    theirs is not). A frame that disagrees is kept side by side in the file
+    pair, assrender left."""
+    line = subprocess.run([compare, "frames", ours, theirs, "--png", pair], capture_output=True, text=True,
                           check=True).stdout.strip()
     verdict = line.split("F1", 1)[1].split(None, 1)[1]
+    if verdict.startswith("agrees"):
+        os.remove(pair)
     return line.split(None, 2)[2], verdict.startswith("agrees"), "nothing drawn" in verdict
 
 
@@ -128,7 +132,8 @@ def compare_script(name, script, times, work, tools, env, ours_factory):
     for t in times:
         theirs = os.path.join(work, name, "assrender", f"{t}.png")
         ours = os.path.join(work, name, "ours", f"{t}.png")
-        measures, agrees, missing = judge(compare, ours, theirs)
+        pair = os.path.join(work, "disagreeing", f"{name}-{t}.png")
+        measures, agrees, missing = judge(compare, ours, theirs, pair)
         print(f"{name:40} {t:7}  {measures}")
         row["agree"] += agrees
         if missing:
@@ -162,7 +167,7 @@ def main():
         return SKIP
     work_dir = os.path.abspath(work_dir)
     shutil.rmtree(work_dir, ignore_errors=True)
-    os.makedirs(work_dir)
+    os.makedirs(os.path.join(work_dir, "disagreeing"))
     plugins = plugin_set(os.path.join(work_dir, "plugin-set"))
     if not plugins:
         return SKIP

@@ -178,65 +178,43 @@ static guint8 *frame_pixels(const GrabOptions *o, GstSample *sample)
     return pixels;
 }
 
-/* Set once the overlay's subtitle pad has had its first buffer, a gap or
- * the end: its caps and segment are in by then. */
+/* Set once the overlay's subtitle pad has had the end of the track. */
 typedef struct {
     GMutex lock;
     GCond arrived;
-    gboolean text_started;
+    gboolean text_ended;
 } TextGate;
 
 static GstPadProbeReturn on_text(GstPad *pad, GstPadProbeInfo *info, gpointer user_data)
 {
     (void)pad;
     TextGate *gate = user_data;
-    if (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
-        const GstEventType type = GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info));
-        if (type != GST_EVENT_GAP && type != GST_EVENT_EOS)
-            return GST_PAD_PROBE_OK;
-    }
+    if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) != GST_EVENT_EOS)
+        return GST_PAD_PROBE_OK;
     g_mutex_lock(&gate->lock);
-    gate->text_started = TRUE;
+    gate->text_ended = TRUE;
     g_cond_broadcast(&gate->arrived);
     g_mutex_unlock(&gate->lock);
     return GST_PAD_PROBE_REMOVE;
 }
 
-/* assrender draws nothing on a frame that comes before the subtitle
- * track's header has been read, even when told to wait for text; so the
- * video starts once the text has. */
-static gboolean wait_for_text(GstElement *overlay)
+/* The video starts once the overlay holds the whole track, so that every
+ * frame is drawn with every event that covers it: in a race with the text,
+ * assrender drew a first frame bare in about half of the runs even when told
+ * to wait for text, and drew one of two lines that start together; ours
+ * never waits for a track's events. Both take a track's events at once,
+ * whatever their times. */
+static gboolean wait_for_end(TextGate *gate)
 {
-    TextGate gate = {.text_started = FALSE};
-    g_mutex_init(&gate.lock);
-    g_cond_init(&gate.arrived);
-    GstPad *pad = NULL;
-    GstIterator *pads = gst_element_iterate_sink_pads(overlay);
-    GValue item = G_VALUE_INIT;
-    while (!pad && gst_iterator_next(pads, &item) == GST_ITERATOR_OK) {
-        GstPad *candidate = g_value_get_object(&item);
-        if (strcmp(GST_PAD_TEMPLATE_NAME_TEMPLATE(GST_PAD_PAD_TEMPLATE(candidate)),
-                   subtitle_pad_name(gst_element_get_factory(overlay))) == 0)
-            pad = gst_object_ref(candidate);
-        g_value_reset(&item);
-    }
-    g_value_unset(&item);
-    gst_iterator_free(pads);
-    if (!pad)
-        return FALSE;
-    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, on_text, &gate, NULL);
     const gint64 deadline = g_get_monotonic_time() + WAIT_LIMIT / GST_USECOND;
-    g_mutex_lock(&gate.lock);
-    while (!gate.text_started && g_cond_wait_until(&gate.arrived, &gate.lock, deadline))
+    g_mutex_lock(&gate->lock);
+    while (!gate->text_ended && g_cond_wait_until(&gate->arrived, &gate->lock, deadline))
         ;
-    const gboolean started = gate.text_started;
-    g_mutex_unlock(&gate.lock);
-    gst_object_unref(pad);
-    g_cond_clear(&gate.arrived);
-    g_mutex_clear(&gate.lock);
-    if (!started)
-        fprintf(stderr, "no subtitle data reached the overlay\n");
-    return started;
+    const gboolean ended = gate->text_ended;
+    g_mutex_unlock(&gate->lock);
+    if (!ended)
+        fprintf(stderr, "the subtitle track did not reach its end in the overlay\n");
+    return ended;
 }
 
 /* One run over a ground: frames[t] gets the frame at times_ms[t]. */
@@ -261,8 +239,14 @@ static gboolean run_over(const GrabOptions *o, guint8 ground, guint8 **frames)
     GstCaps *caps = gst_caps_from_string("video/x-raw,format=BGRx");
     g_object_set(sink, "caps", caps, NULL);
     gst_caps_unref(caps);
+    TextGate gate = {.text_ended = FALSE};
+    g_mutex_init(&gate.lock);
+    g_cond_init(&gate.arrived);
+    GstPad *text_pad = gst_element_get_static_pad(overlay, subtitle_pad_name(gst_element_get_factory(overlay)));
+    gst_pad_add_probe(text_pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, on_text, &gate, NULL);
+    gst_object_unref(text_pad);
     gboolean ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE &&
-                  wait_for_text(overlay);
+                  wait_for_end(&gate);
     if (ok)
         push_frames(o, source, ground);
     for (int t = 0; ok && t < o->time_count; t++) {
@@ -279,6 +263,8 @@ static gboolean run_over(const GrabOptions *o, guint8 ground, guint8 **frames)
     if (report_error(pipeline))
         ok = FALSE;
     gst_element_set_state(pipeline, GST_STATE_NULL);
+    g_cond_clear(&gate.arrived);
+    g_mutex_clear(&gate.lock);
     gst_object_unref(source);
     gst_object_unref(overlay);
     gst_object_unref(sink);
