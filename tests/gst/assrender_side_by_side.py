@@ -62,10 +62,29 @@ def plugin_set(folder):
     return plugins
 
 
+def legacy_charset(script):
+    """None for a UTF-8 script, else its charset as uchardet guesses it (None
+    without uchardet)."""
+    with open(script, "rb") as f:
+        data = f.read()
+    try:
+        data.decode("utf-8")
+        return None
+    except UnicodeDecodeError:
+        pass
+    if not shutil.which("uchardet"):
+        return None
+    guess = subprocess.run(["uchardet", script], capture_output=True, text=True).stdout.strip()
+    return guess if guess and guess.lower() not in ("unknown", "ascii/unknown") else None
+
+
 def make_matroska(script, mkv):
-    """The script as the one ASS track of a Matroska file; the tool's
-    complaint when it cannot."""
-    done = subprocess.run(["mkvmerge", "-q", "-o", mkv, script], capture_output=True, text=True, errors="replace")
+    """The script as the one SubStation track of a Matroska file, its text
+    in UTF-8 as Matroska wants it; the tool's complaint when it cannot."""
+    charset = legacy_charset(script)
+    recode = ["--sub-charset", f"0:{charset}"] if charset else []
+    done = subprocess.run(["mkvmerge", "-q", "-o", mkv] + recode + [script], capture_output=True, text=True,
+                          errors="replace")
     # mkvmerge exits with 1 for warnings, with the file written.
     return None if done.returncode in (0, 1) and os.path.exists(mkv) else (done.stdout + done.stderr).strip()
 

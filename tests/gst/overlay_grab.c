@@ -136,16 +136,46 @@ static gboolean report_error(GstElement *pipeline)
     return TRUE;
 }
 
-static void push_frames(const GrabOptions *o, GstElement *source, guint8 ground)
+/* The running time at which the overlay shows the subtitles of a time:
+ * matroskademux starts a track's segment at its first event, which in a
+ * file of subtitles alone comes later than 0, so the track's running times
+ * are its timestamps less that start; the video's segment starts at 0. A
+ * whole file comes in bytes and is drawn at the video's own times. */
+static gboolean video_time(GstPad *text_pad, gint64 time_ms, GstClockTime *pts)
+{
+    *pts = (GstClockTime)time_ms * GST_MSECOND;
+    GstEvent *event = gst_pad_get_sticky_event(text_pad, GST_EVENT_SEGMENT, 0);
+    if (!event)
+        return TRUE;
+    const GstSegment *segment;
+    gst_event_parse_segment(event, &segment);
+    gboolean ok = TRUE;
+    if (segment->format == GST_FORMAT_TIME) {
+        const GstClockTime running = gst_segment_to_running_time(segment, GST_FORMAT_TIME, *pts);
+        ok = GST_CLOCK_TIME_IS_VALID(running);
+        if (ok)
+            *pts = running;
+        else
+            fprintf(stderr, "%" G_GINT64_FORMAT " ms lies before the subtitle track's start\n", time_ms);
+    }
+    gst_event_unref(event);
+    return ok;
+}
+
+static gboolean push_frames(const GrabOptions *o, GstElement *source, GstPad *text_pad, guint8 ground)
 {
     const gsize size = (gsize)o->width * (gsize)o->height * BYTES_PER_PIXEL;
     for (int t = 0; t < o->time_count; t++) {
+        GstClockTime pts;
+        if (!video_time(text_pad, o->times_ms[t], &pts))
+            return FALSE;
         GstBuffer *buffer = gst_buffer_new_allocate(NULL, size, NULL);
         gst_buffer_memset(buffer, 0, ground, size);
-        GST_BUFFER_PTS(buffer) = (GstClockTime)o->times_ms[t] * GST_MSECOND;
+        GST_BUFFER_PTS(buffer) = pts;
         GST_BUFFER_DURATION(buffer) = FRAME_DURATION;
         gst_app_src_push_buffer(GST_APP_SRC(source), buffer);
     }
+    return TRUE;
 }
 
 /* The frame's BGRx pixels, rows packed, with any overlay composition the
@@ -244,11 +274,9 @@ static gboolean run_over(const GrabOptions *o, guint8 ground, guint8 **frames)
     g_cond_init(&gate.arrived);
     GstPad *text_pad = gst_element_get_static_pad(overlay, subtitle_pad_name(gst_element_get_factory(overlay)));
     gst_pad_add_probe(text_pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, on_text, &gate, NULL);
-    gst_object_unref(text_pad);
     gboolean ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE &&
-                  wait_for_end(&gate);
-    if (ok)
-        push_frames(o, source, ground);
+                  wait_for_end(&gate) && push_frames(o, source, text_pad, ground);
+    gst_object_unref(text_pad);
     for (int t = 0; ok && t < o->time_count; t++) {
         GstSample *sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), WAIT_LIMIT);
         if (!sample) {
