@@ -84,6 +84,21 @@ gboolean textsubs_gst_caps_are_whole_file(const GstCaps *caps)
     return gst_caps_get_size(caps) > 0 && !gst_structure_has_field(gst_caps_get_structure(caps, 0), "codec_data");
 }
 
+GParamSpec *textsubs_gst_subtitle_encoding_param(void)
+{
+    return g_param_spec_string("subtitle-encoding", "Subtitle encoding",
+                               "Charset (any name iconv knows) to assume for files neither marked Unicode nor UTF-8; "
+                               "unset: the GST_SUBTITLE_ENCODING environment variable, else detected",
+                               NULL, (GParamFlags)(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+}
+
+GParamSpec *textsubs_gst_max_size_param(void)
+{
+    return g_param_spec_uint64("max-size", "Maximum size", "Largest subtitle file read, in bytes", 0, G_MAXUINT32,
+                               TEXTSUBS_GST_DEFAULT_MAX_SIZE,
+                               (GParamFlags)(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS));
+}
+
 /* ---- Choosing how to read ------------------------------------------------ */
 
 /* The format to open as: the forced one, else the caps', else the content's. */

@@ -63,6 +63,11 @@ gboolean textsubs_gst_open_collected(GstElement *element, const TextsubsGstColle
                                      TextsubsGstOpenedFile *opened);
 void textsubs_gst_opened_file_clear(TextsubsGstOpenedFile *opened);
 
+/* The properties of every element that reads files: subtitle-encoding
+ * (TextsubsGstReadOptions.assumed_charset) and max-size. */
+GParamSpec *textsubs_gst_subtitle_encoding_param(void);
+GParamSpec *textsubs_gst_max_size_param(void);
+
 /* Demuxers send SubStation tracks as one event per buffer, with the script
  * header as codec_data in the caps: a stream of events, not a file. */
 gboolean textsubs_gst_caps_are_whole_file(const GstCaps *caps);

@@ -87,6 +87,17 @@ guint textsubs_gst_scene_add_font_dir(TextsubsGstScene *scene, const char *folde
     return added;
 }
 
+gboolean textsubs_gst_scene_add_font_memory(TextsubsGstScene *scene, const guint8 *data, gsize size)
+{
+    return size <= TEXTSUBS_DRAW_MAX_FONT_BYTES &&
+           textsubs_draw_add_font_memory(scene->draw, nullptr, 0, data, uint32_t(size)) == ZN_OK;
+}
+
+void textsubs_gst_scene_use_system_fonts(TextsubsGstScene *scene, gboolean on)
+{
+    (void)textsubs_draw_use_system_fonts(scene->draw, on ? 1 : 0);
+}
+
 void textsubs_gst_scene_set_default_font(TextsubsGstScene *scene, const char *family)
 {
     (void)textsubs_draw_set_default_font(scene->draw, family && *family ? family : nullptr);

@@ -24,6 +24,11 @@ void textsubs_gst_scene_free(TextsubsGstScene *scene);
 /* Registers every font file in the folder (unreadable ones are skipped);
  * the number registered. */
 guint textsubs_gst_scene_add_font_dir(TextsubsGstScene *scene, const char *folder);
+/* Registers a font held in memory (a film's attachment); FALSE when it is
+ * no font the drawing library reads. */
+gboolean textsubs_gst_scene_add_font_memory(TextsubsGstScene *scene, const guint8 *data, gsize size);
+/* Whether fonts are looked for among the system's too (on in a new scene). */
+void textsubs_gst_scene_use_system_fonts(TextsubsGstScene *scene, gboolean on);
 /* The font for text whose own is found nowhere; NULL: the drawing
  * library's own choice. */
 void textsubs_gst_scene_set_default_font(TextsubsGstScene *scene, const char *family);

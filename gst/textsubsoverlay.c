@@ -8,9 +8,9 @@
  * track's events are kept while their time lasts and dropped on a flush;
  * the video does not wait for them.
  *
- * Each frame is drawn at its time: the stream time of its timestamp for a
- * file (the film's position, which the file's times count), the running
- * time for a track (which its events' timestamps share with the video).
+ * Each frame is drawn at the stream time of its timestamp: the film's
+ * position, which a file's times count and a track's events are mapped to
+ * by their own segment.
  * Downstream that takes the overlay composition meta gets the frame
  * untouched with the composition attached; else it is blended in.
  *
@@ -36,7 +36,15 @@ GST_DEBUG_CATEGORY_STATIC(textsubs_overlay_debug);
     GST_VIDEO_CAPS_MAKE_WITH_FEATURES(GST_CAPS_FEATURE_META_GST_VIDEO_OVERLAY_COMPOSITION,                     \
                                       GST_VIDEO_OVERLAY_COMPOSITION_BLEND_FORMATS)
 
-enum { PROP_0, PROP_ENABLE, PROP_FONT_DIR, PROP_FONT_FAMILY, PROP_SUBTITLE_ENCODING, PROP_MAX_SIZE };
+enum {
+    PROP_0,
+    PROP_ENABLE,
+    PROP_FONT_DIR,
+    PROP_FONT_FAMILY,
+    PROP_SYSTEM_FONTS,
+    PROP_SUBTITLE_ENCODING,
+    PROP_MAX_SIZE
+};
 
 typedef enum {
     SUBTITLES_UNKNOWN, /* no caps yet */
@@ -54,6 +62,7 @@ struct _TextsubsOverlay {
     gboolean enable;
     gchar *font_dir;
     gchar *font_family;
+    gboolean system_fonts;
     gchar *subtitle_encoding;
     guint64 max_size;
 
@@ -72,12 +81,14 @@ struct _TextsubsOverlay {
     gboolean subtitle_flushing;
     gboolean video_flushing;
     gboolean stopping;
+    gboolean subtitle_linked;
     GstSegment subtitle_segment;
     GstSegment video_segment;
     GstVideoInfo video_info;
     gboolean have_video_info;
     gboolean attach_meta; /* downstream draws the composition itself */
     GstVideoOverlayComposition *composition; /* of the frame before, NULL when empty */
+    GList *attached_fonts; /* GstBuffer * of the font attachments registered */
 };
 
 G_DEFINE_TYPE(TextsubsOverlay, textsubs_overlay, GST_TYPE_ELEMENT)
@@ -132,8 +143,11 @@ static gboolean start_scene(TextsubsOverlay *self)
     GST_OBJECT_LOCK(self);
     gchar *font_dir = g_strdup(self->font_dir);
     gchar *font_family = g_strdup(self->font_family);
+    const gboolean system_fonts = self->system_fonts;
     GST_OBJECT_UNLOCK(self);
     TextsubsGstScene *scene = textsubs_gst_scene_new();
+    if (scene && !system_fonts)
+        textsubs_gst_scene_use_system_fonts(scene, FALSE);
     if (scene && font_dir) {
         const guint added = textsubs_gst_scene_add_font_dir(scene, font_dir);
         GST_INFO_OBJECT(self, "%u fonts from %s", added, font_dir);
@@ -199,13 +213,17 @@ static GstFlowReturn add_file_bytes(TextsubsOverlay *self, GstBuffer *buffer)
     return complete && !finish_collecting(self) ? GST_FLOW_ERROR : GST_FLOW_OK;
 }
 
-/* One event of a track, timed in running time like the video. */
+/* One event of a track, timed in stream time like the video. An event that
+ * starts before the segment (resent after a seek) keeps its own start. */
 static void add_track_event(TextsubsOverlay *self, GstBuffer *buffer)
 {
-    const GstClockTime pts = GST_BUFFER_PTS(buffer);
-    const GstClockTime start = gst_segment_to_running_time(&self->subtitle_segment, GST_FORMAT_TIME, pts);
-    if (!GST_CLOCK_TIME_IS_VALID(start) || !self->scene)
+    GstClockTime start = GST_CLOCK_TIME_NONE;
+    const int sign = gst_segment_to_stream_time_full(&self->subtitle_segment, GST_FORMAT_TIME,
+                                                     GST_BUFFER_PTS(buffer), &start);
+    if (sign == 0 || !self->scene)
         return;
+    if (sign < 0)
+        start = 0;
     const GstClockTime duration =
         GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) : DEFAULT_EVENT_DURATION;
     GstMapInfo map;
@@ -278,6 +296,32 @@ static gboolean set_subtitle_caps(TextsubsOverlay *self, GstCaps *caps)
     return ok;
 }
 
+/* Fonts a demuxer attaches to the film (Matroska attachments, in the tags
+ * of every stream), registered once each. */
+static void add_attached_fonts(TextsubsOverlay *self, GstEvent *event)
+{
+    GstTagList *tags;
+    gst_event_parse_tag(event, &tags);
+    const guint count = gst_tag_list_get_tag_size(tags, GST_TAG_ATTACHMENT);
+    g_mutex_lock(&self->lock);
+    for (guint i = 0; i < count && self->scene; i++) {
+        GstSample *sample = NULL;
+        if (!gst_tag_list_get_sample_index(tags, GST_TAG_ATTACHMENT, i, &sample))
+            continue;
+        GstBuffer *buffer = gst_sample_get_buffer(sample);
+        GstMapInfo map;
+        if (buffer && !g_list_find(self->attached_fonts, buffer) && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+            /* Anything that is no font is refused by the drawing library. */
+            if (textsubs_gst_scene_add_font_memory(self->scene, map.data, map.size))
+                GST_INFO_OBJECT(self, "font attachment of %" G_GSIZE_FORMAT " bytes", map.size);
+            gst_buffer_unmap(buffer, &map);
+            self->attached_fonts = g_list_prepend(self->attached_fonts, gst_buffer_ref(buffer));
+        }
+        gst_sample_unref(sample);
+    }
+    g_mutex_unlock(&self->lock);
+}
+
 static gboolean subtitle_event(GstPad *pad, GstObject *parent, GstEvent *event)
 {
     (void)pad;
@@ -294,6 +338,9 @@ static gboolean subtitle_event(GstPad *pad, GstObject *parent, GstEvent *event)
         g_mutex_lock(&self->lock);
         gst_event_copy_segment(event, &self->subtitle_segment);
         g_mutex_unlock(&self->lock);
+        break;
+    case GST_EVENT_TAG:
+        add_attached_fonts(self, event);
         break;
     case GST_EVENT_GAP:
         /* After data, the file is all there (the stream synchroniser's
@@ -379,17 +426,14 @@ static gboolean set_video_caps(TextsubsOverlay *self, GstCaps *caps)
 static void wait_for_file(TextsubsOverlay *self)
 {
     while (self->kind != SUBTITLES_TRACK && !self->collected && !self->subtitle_ended && !self->video_flushing &&
-           !self->subtitle_flushing && !self->stopping && gst_pad_is_linked(self->subtitle_sinkpad))
+           !self->subtitle_flushing && !self->stopping && self->subtitle_linked)
         g_cond_wait(&self->cond, &self->lock);
 }
 
-/* The time of the frame on the subtitles' clock; FALSE when it has none. */
+/* The frame's stream time; FALSE when it has none. */
 static gboolean frame_time(TextsubsOverlay *self, GstBuffer *buffer, guint32 *time_ms)
 {
-    const GstClockTime pts = GST_BUFFER_PTS(buffer);
-    const GstClockTime time = self->kind == SUBTITLES_TRACK
-                                  ? gst_segment_to_running_time(&self->video_segment, GST_FORMAT_TIME, pts)
-                                  : gst_segment_to_stream_time(&self->video_segment, GST_FORMAT_TIME, pts);
+    const GstClockTime time = gst_segment_to_stream_time(&self->video_segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
     *time_ms = clock_time_to_ms(time);
     return GST_CLOCK_TIME_IS_VALID(time);
 }
@@ -469,6 +513,9 @@ static gboolean video_event(GstPad *pad, GstObject *parent, GstEvent *event)
         gst_event_copy_segment(event, &self->video_segment);
         g_mutex_unlock(&self->lock);
         break;
+    case GST_EVENT_TAG:
+        add_attached_fonts(self, event);
+        break;
     case GST_EVENT_FLUSH_START:
         g_mutex_lock(&self->lock);
         self->video_flushing = TRUE;
@@ -504,6 +551,17 @@ static gboolean src_query(GstPad *pad, GstObject *parent, GstQuery *query)
     return gst_pad_peer_query(self->video_sinkpad, query);
 }
 
+/* The caps, each also with the composition meta (what the source pad may
+ * send for them). */
+static GstCaps *with_composition_variants(GstCaps *caps)
+{
+    GstCaps *meta = gst_caps_copy(caps);
+    for (guint i = 0; i < gst_caps_get_size(meta); i++)
+        gst_caps_set_features(meta, i,
+                              gst_caps_features_new(GST_CAPS_FEATURE_META_GST_VIDEO_OVERLAY_COMPOSITION, NULL));
+    return gst_caps_merge(gst_caps_copy(caps), meta);
+}
+
 /* Video caps are what downstream takes, in the formats blending knows. */
 static gboolean video_query(GstPad *pad, GstObject *parent, GstQuery *query)
 {
@@ -513,7 +571,10 @@ static gboolean video_query(GstPad *pad, GstObject *parent, GstQuery *query)
         GstCaps *filter;
         gst_query_parse_caps(query, &filter);
         GstCaps *template_caps = gst_pad_get_pad_template_caps(pad);
-        GstCaps *downstream = gst_pad_peer_query_caps(self->srcpad, filter);
+        GstCaps *downstream_filter = filter ? with_composition_variants(filter) : NULL;
+        GstCaps *downstream = gst_pad_peer_query_caps(self->srcpad, downstream_filter);
+        if (downstream_filter)
+            gst_caps_unref(downstream_filter);
         /* Downstream's features (a composition meta) are the source pad's
          * concern: the frames that come in are plain. */
         GstCaps *plain = gst_caps_copy(downstream);
@@ -576,16 +637,21 @@ static GstStateChangeReturn change_state(GstElement *element, GstStateChange tra
         reset_streams(self);
         textsubs_gst_scene_free(self->scene);
         self->scene = NULL;
+        g_list_free_full(self->attached_fonts, (GDestroyNotify)gst_buffer_unref);
+        self->attached_fonts = NULL;
         g_mutex_unlock(&self->lock);
     }
     return result;
 }
 
-static void subtitle_unlinked(GstPad *pad, GstPad *peer, gpointer user_data)
+/* Whether a file can still come: the video waits only while it can. */
+static void subtitle_linked(GstPad *pad, GstPad *peer, gpointer user_data)
 {
-    (void)pad, (void)peer;
+    (void)peer;
     TextsubsOverlay *self = TEXTSUBS_OVERLAY(user_data);
+    const gboolean linked = gst_pad_is_linked(pad);
     g_mutex_lock(&self->lock);
+    self->subtitle_linked = linked;
     g_cond_broadcast(&self->cond);
     g_mutex_unlock(&self->lock);
 }
@@ -605,6 +671,9 @@ static void set_property(GObject *object, guint id, const GValue *value, GParamS
     case PROP_FONT_FAMILY:
         g_free(self->font_family);
         self->font_family = g_value_dup_string(value);
+        break;
+    case PROP_SYSTEM_FONTS:
+        self->system_fonts = g_value_get_boolean(value);
         break;
     case PROP_SUBTITLE_ENCODING:
         g_free(self->subtitle_encoding);
@@ -634,6 +703,9 @@ static void get_property(GObject *object, guint id, GValue *value, GParamSpec *s
     case PROP_FONT_FAMILY:
         g_value_set_string(value, self->font_family);
         break;
+    case PROP_SYSTEM_FONTS:
+        g_value_set_boolean(value, self->system_fonts);
+        break;
     case PROP_SUBTITLE_ENCODING:
         g_value_set_string(value, self->subtitle_encoding);
         break;
@@ -652,6 +724,7 @@ static void finalize(GObject *object)
     TextsubsOverlay *self = TEXTSUBS_OVERLAY(object);
     g_clear_pointer(&self->composition, gst_video_overlay_composition_unref);
     gst_caps_replace(&self->subtitle_caps, NULL);
+    g_list_free_full(self->attached_fonts, (GDestroyNotify)gst_buffer_unref);
     textsubs_gst_scene_free(self->scene);
     textsubs_gst_opened_file_clear(&self->opened);
     textsubs_gst_collector_clear(&self->collector);
@@ -681,15 +754,13 @@ static void install_properties(GObjectClass *object_class)
                             "Family for text whose own font is found nowhere (unset: the system's default)", NULL,
                             flags));
     g_object_class_install_property(
-        object_class, PROP_SUBTITLE_ENCODING,
-        g_param_spec_string("subtitle-encoding", "Subtitle encoding",
-                            "Charset (any name iconv knows) to assume for files neither marked Unicode nor UTF-8; "
-                            "unset: the GST_SUBTITLE_ENCODING environment variable, else detected",
-                            NULL, flags));
-    g_object_class_install_property(
-        object_class, PROP_MAX_SIZE,
-        g_param_spec_uint64("max-size", "Maximum size", "Largest subtitle file read, in bytes", 0, G_MAXUINT32,
-                            TEXTSUBS_GST_DEFAULT_MAX_SIZE, flags));
+        object_class, PROP_SYSTEM_FONTS,
+        g_param_spec_boolean("system-fonts", "System fonts",
+                             "Look for fonts among the system's too; off, only font-dir, the script's embedded "
+                             "fonts and a film's font attachments are drawn with",
+                             TRUE, flags));
+    g_object_class_install_property(object_class, PROP_SUBTITLE_ENCODING, textsubs_gst_subtitle_encoding_param());
+    g_object_class_install_property(object_class, PROP_MAX_SIZE, textsubs_gst_max_size_param());
 }
 
 static void textsubs_overlay_class_init(TextsubsOverlayClass *klass)
@@ -725,7 +796,8 @@ static void textsubs_overlay_init(TextsubsOverlay *self)
     self->subtitle_sinkpad = gst_pad_new_from_static_template(&subtitle_sink_template, "subtitle_sink");
     gst_pad_set_chain_function(self->subtitle_sinkpad, subtitle_chain);
     gst_pad_set_event_function(self->subtitle_sinkpad, subtitle_event);
-    g_signal_connect(self->subtitle_sinkpad, "unlinked", G_CALLBACK(subtitle_unlinked), self);
+    g_signal_connect(self->subtitle_sinkpad, "linked", G_CALLBACK(subtitle_linked), self);
+    g_signal_connect(self->subtitle_sinkpad, "unlinked", G_CALLBACK(subtitle_linked), self);
     gst_element_add_pad(GST_ELEMENT(self), self->subtitle_sinkpad);
 
     self->srcpad = gst_pad_new_from_static_template(&src_template, "src");
@@ -734,6 +806,7 @@ static void textsubs_overlay_init(TextsubsOverlay *self)
     gst_element_add_pad(GST_ELEMENT(self), self->srcpad);
 
     self->enable = TRUE;
+    self->system_fonts = TRUE;
     self->max_size = TEXTSUBS_GST_DEFAULT_MAX_SIZE;
     g_mutex_init(&self->lock);
     g_cond_init(&self->cond);

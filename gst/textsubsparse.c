@@ -628,16 +628,8 @@ static void install_properties(GObjectClass *object_class)
                           "Text encoding of every file; auto: subtitle-encoding for files neither marked Unicode "
                           "nor UTF-8, else detected",
                           encoding_get_type(), TEXTSUBS_GST_ENCODING_AUTO, flags));
-    g_object_class_install_property(
-        object_class, PROP_SUBTITLE_ENCODING,
-        g_param_spec_string("subtitle-encoding", "Subtitle encoding",
-                            "Charset (any name iconv knows) to assume for files neither marked Unicode nor UTF-8; "
-                            "unset: the GST_SUBTITLE_ENCODING environment variable, else detected",
-                            NULL, flags));
-    g_object_class_install_property(
-        object_class, PROP_MAX_SIZE,
-        g_param_spec_uint64("max-size", "Maximum size", "Largest subtitle file read, in bytes", 0, G_MAXUINT32,
-                            TEXTSUBS_GST_DEFAULT_MAX_SIZE, flags));
+    g_object_class_install_property(object_class, PROP_SUBTITLE_ENCODING, textsubs_gst_subtitle_encoding_param());
+    g_object_class_install_property(object_class, PROP_MAX_SIZE, textsubs_gst_max_size_param());
     g_object_class_install_property(
         object_class, PROP_LAST_DURATION,
         g_param_spec_uint64("last-duration", "Last duration",

@@ -3,8 +3,10 @@
 subtitle files, for the pipeline tests and the comparisons with subparse."""
 import os
 import re
+import struct
 import subprocess
 import threading
+import zlib
 
 TIMEOUT_SECONDS = 60
 LEAK_SUPPRESSIONS = "tool_leaks.supp"
@@ -157,3 +159,42 @@ def grab_frames(video, subtitles, times_ms, env, play=False, png_dir=None, texts
         elif len(words) >= 2 and words[0] == "text" and words[1].isdigit() and texts is not None:
             texts.append((int(words[1]), line.split(" ", 2)[2].replace("\\n", "\n") if len(words) > 2 else ""))
     return plugged, pixels, None if status == 0 else output
+
+
+def png_rows(path):
+    """Rows of pixels, (r, g, b) or (r, g, b, a), of an 8-bit RGB or RGBA PNG
+    without interlacing."""
+    with open(path, "rb") as f:
+        data = f.read()
+    position, idat = 8, b""
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        body = data[position + 8:position + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, "unexpected PNG layout"
+        elif kind == b"IDAT":
+            idat += body
+        position += 12 + length
+    channels = 3 if colour == 2 else 4
+    stride = width * channels
+    raw = zlib.decompress(idat)
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up, up_left = previous[x], previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + up) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                guess = left + up - up_left
+                nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - up_left), 2, up_left))
+                line[x] = (line[x] + nearest[2]) & 0xFF
+        rows.append([tuple(line[i:i + channels]) for i in range(0, stride, channels)])
+        previous = line
+    return rows

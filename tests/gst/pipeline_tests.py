@@ -9,12 +9,10 @@ TEXTSUBS_CORPUS, when set, names the corpus folder instead of CORPUS_DIR.
 import os
 import re
 import shutil
-import struct
 import sys
-import zlib
 
-from gst_tools import (MIN_TEXT_PIXELS, grab_frames, launch, launch_until_error, make_black_video, subtitle_files,
-                       textsubsparse_pipeline, tool_environment, typefind_caps)
+from gst_tools import (MIN_TEXT_PIXELS, grab_frames, launch, launch_until_error, make_black_video, png_rows,
+                       subtitle_files, textsubsparse_pipeline, tool_environment, typefind_caps)
 
 # Corpus files the library reads no entry from (tests/test_corpus.cpp says by
 # which rule): the element must fail with its explanation.
@@ -54,40 +52,7 @@ def check_files(samples_dir, corpus_dir, env):
 
 def png_pixels(path):
     """Rows of (r, g, b) of an 8-bit RGB or RGBA PNG without interlacing."""
-    with open(path, "rb") as f:
-        data = f.read()
-    position, idat = 8, b""
-    while position < len(data):
-        length, kind = struct.unpack(">I4s", data[position:position + 8])
-        body = data[position + 8:position + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, "unexpected PNG layout"
-        elif kind == b"IDAT":
-            idat += body
-        position += 12 + length
-    channels = 3 if colour == 2 else 4
-    stride = width * channels
-    raw = zlib.decompress(idat)
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            left = line[x - channels] if x >= channels else 0
-            up, up_left = previous[x], previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                line[x] = (line[x] + left) & 0xFF
-            elif kind == 2:
-                line[x] = (line[x] + up) & 0xFF
-            elif kind == 3:
-                line[x] = (line[x] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                guess = left + up - up_left
-                nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - up_left), 2, up_left))
-                line[x] = (line[x] + nearest[2]) & 0xFF
-        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, channels)])
-        previous = line
-    return rows
+    return [[pixel[:3] for pixel in row] for row in png_rows(path)]
 
 
 def bright_pixels(path):

@@ -9,6 +9,7 @@
 
 #include "diagnose_bridge.h"
 #include "element_run.h"
+#include "fuzz_seeds.h"
 #include "textsubs.h"
 
 #define SUBRIP_CAPS "application/x-subtitle"
@@ -382,38 +383,25 @@ GST_END_TEST;
 
 /* Every bundled fuzz seed, read as every format: no crash, only valid
  * markup out, and an error message for what gives no entry. */
+static void read_seed(const gchar *path, gpointer user_data)
+{
+    (void)user_data;
+    static const char *const formats[] = {"srt", "ssa", "ass", "microdvd", "sami"};
+    for (guint f = 0; f < G_N_ELEMENTS(formats); f++) {
+        gchar *properties = g_strdup_printf("format=%s encoding=%s", formats[f], f % 2 ? "single-byte" : "utf-8");
+        const ElementRunOptions options = {NULL, properties, NULL, NO_SEEK};
+        ElementRun *run = element_run_file(path, &options);
+        fail_unless(run->texts->len > 0 || run->error != NULL, "%s as %s: neither text nor error", path,
+                    formats[f]);
+        assert_all_markup_valid(run);
+        element_run_free(run);
+        g_free(properties);
+    }
+}
+
 GST_START_TEST(test_fuzz_seeds)
 {
-    static const char *const formats[] = {"srt", "ssa", "ass", "microdvd", "sami"};
-    GDir *targets = g_dir_open(TEXTSUBS_FUZZ_SEEDS_DIR, 0, NULL);
-    fail_unless(targets != NULL);
-    const gchar *target;
-    guint inputs = 0;
-    while ((target = g_dir_read_name(targets)) != NULL) {
-        gchar *folder = g_build_filename(TEXTSUBS_FUZZ_SEEDS_DIR, target, NULL);
-        GDir *seeds = g_dir_open(folder, 0, NULL);
-        const gchar *seed;
-        while (seeds && (seed = g_dir_read_name(seeds)) != NULL) {
-            gchar *path = g_build_filename(folder, seed, NULL);
-            for (guint f = 0; f < G_N_ELEMENTS(formats); f++) {
-                gchar *properties = g_strdup_printf("format=%s encoding=%s", formats[f], f % 2 ? "single-byte" : "utf-8");
-                const ElementRunOptions options = {NULL, properties, NULL, NO_SEEK};
-                ElementRun *run = element_run_file(path, &options);
-                fail_unless(run->texts->len > 0 || run->error != NULL, "%s as %s: neither text nor error", path,
-                            formats[f]);
-                assert_all_markup_valid(run);
-                element_run_free(run);
-                g_free(properties);
-            }
-            inputs++;
-            g_free(path);
-        }
-        if (seeds)
-            g_dir_close(seeds);
-        g_free(folder);
-    }
-    g_dir_close(targets);
-    fail_unless(inputs > 0);
+    fail_unless(fuzz_seeds_each(read_seed, NULL) > 0);
 }
 GST_END_TEST;
 
