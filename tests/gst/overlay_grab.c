@@ -9,11 +9,12 @@
  * is a Matroska file, whose first subtitle track the overlay gets through
  * matroskademux, or a script file, given whole through typefind. The video
  * is one frame per time (BGRx at WIDTH x HEIGHT, each lasting one frame at
- * 25 frames/s) from appsrc, with no end of stream (an overlay may fail its
- * text on a video that has ended), run twice: over black and over white. Where a
- * pixel is drawn with alpha a and colour C, the black frame shows a*C and
- * the white one a*C + (1 - a)*255, which gives a and C back; colour drift in
- * a YUV conversion cannot enter, since the video stays RGB. Writes
+ * 25 frames/s) from appsrc, started once the overlay has the whole track and
+ * never ended (an overlay may fail its text on a video that has ended). It
+ * runs twice: over black and over white. Where a pixel is drawn with alpha a
+ * and colour C, the black frame shows a*C and the white one
+ * a*C + (1 - a)*255, which gives a and C back; colour drift in a YUV
+ * conversion cannot enter, since the video stays RGB. Writes
  * OUT_DIR/TIME_MS.png (straight alpha) and prints "TIME_MS DRAWN" per time,
  * DRAWN the pixels with alpha above DRAWN_ALPHA. Exit status 1 when a
  * pipeline fails, 2 for a bad command line.
