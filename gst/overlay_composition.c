@@ -9,17 +9,21 @@ typedef struct {
     gint32 left, top, right, bottom; /* right and bottom exclusive */
 } Bounds;
 
-static Bounds images_bounds(const textsubs_draw_images *images)
+static Bounds image_bounds(const textsubs_draw_image *image)
 {
-    Bounds bounds = {G_MAXINT32, G_MAXINT32, G_MININT32, G_MININT32};
-    for (guint32 i = 0; i < images->count; i++) {
-        const textsubs_draw_image *image = &images->images[i];
-        bounds.left = MIN(bounds.left, image->x);
-        bounds.top = MIN(bounds.top, image->y);
-        bounds.right = MAX(bounds.right, image->x + (gint32)image->width);
-        bounds.bottom = MAX(bounds.bottom, image->y + (gint32)image->height);
-    }
+    const Bounds bounds = {image->x, image->y, image->x + (gint32)image->width, image->y + (gint32)image->height};
     return bounds;
+}
+
+static Bounds union_of(Bounds a, Bounds b)
+{
+    const Bounds both = {MIN(a.left, b.left), MIN(a.top, b.top), MAX(a.right, b.right), MAX(a.bottom, b.bottom)};
+    return both;
+}
+
+static guint64 area_of(Bounds bounds)
+{
+    return (guint64)(bounds.right - bounds.left) * (guint64)(bounds.bottom - bounds.top);
 }
 
 /* RGBA bytes into the composition's own ARGB word order (B, G, R, A bytes
@@ -36,20 +40,18 @@ static void to_composition_order(guint8 *pixels, gsize count)
     }
 }
 
-GstVideoOverlayComposition *textsubs_gst_composition_new(const textsubs_draw_images *images)
+/* One rectangle painted from count images, in their order. */
+static GstVideoOverlayRectangle *rectangle_of(const textsubs_draw_image *images, guint32 count, Bounds bounds)
 {
-    if (!images || images->count == 0)
-        return NULL;
-    const Bounds bounds = images_bounds(images);
     const guint32 width = (guint32)(bounds.right - bounds.left), height = (guint32)(bounds.bottom - bounds.top);
     /* The images moved so that the rectangle's corner is their origin. */
-    textsubs_draw_image *moved = g_new(textsubs_draw_image, images->count);
-    for (guint32 i = 0; i < images->count; i++) {
-        moved[i] = images->images[i];
+    textsubs_draw_image *moved = g_new(textsubs_draw_image, count);
+    for (guint32 i = 0; i < count; i++) {
+        moved[i] = images[i];
         moved[i].x -= bounds.left;
         moved[i].y -= bounds.top;
     }
-    const textsubs_draw_images list = {moved, images->count, 1};
+    const textsubs_draw_images list = {moved, count, 1};
     const gsize size = (gsize)width * height * RGBA_BYTES;
     GstBuffer *buffer = gst_buffer_new_allocate(NULL, size, NULL);
     GstMapInfo map;
@@ -69,7 +71,46 @@ GstVideoOverlayComposition *textsubs_gst_composition_new(const textsubs_draw_ima
     GstVideoOverlayRectangle *rectangle = gst_video_overlay_rectangle_new_raw(
         buffer, bounds.left, bounds.top, width, height, GST_VIDEO_OVERLAY_FORMAT_FLAG_NONE);
     gst_buffer_unref(buffer);
-    GstVideoOverlayComposition *composition = gst_video_overlay_composition_new(rectangle);
-    gst_video_overlay_rectangle_unref(rectangle);
+    return rectangle;
+}
+
+/* Consecutive images share a rectangle while it stays mostly covered (the
+ * images of one line do); a far one starts the next, so that lines spread
+ * over the frame are not painted and blended as one frame-sized rectangle.
+ * Rectangles keep the images' order. */
+#define MAX_EMPTY_SHARE 2u
+
+GstVideoOverlayComposition *textsubs_gst_composition_new(const textsubs_draw_images *images)
+{
+    if (!images || images->count == 0)
+        return NULL;
+    GstVideoOverlayComposition *composition = NULL;
+    guint32 first = 0;
+    Bounds bounds = image_bounds(&images->images[0]);
+    guint64 covered = area_of(bounds);
+    for (guint32 i = 1; i <= images->count; i++) {
+        if (i < images->count) {
+            const Bounds next = image_bounds(&images->images[i]);
+            const Bounds both = union_of(bounds, next);
+            if (area_of(both) <= MAX_EMPTY_SHARE * (covered + area_of(next))) {
+                bounds = both;
+                covered += area_of(next);
+                continue;
+            }
+        }
+        GstVideoOverlayRectangle *rectangle = rectangle_of(images->images + first, i - first, bounds);
+        if (rectangle) {
+            if (composition)
+                gst_video_overlay_composition_add_rectangle(composition, rectangle);
+            else
+                composition = gst_video_overlay_composition_new(rectangle);
+            gst_video_overlay_rectangle_unref(rectangle);
+        }
+        if (i < images->count) {
+            first = i;
+            bounds = image_bounds(&images->images[i]);
+            covered = area_of(bounds);
+        }
+    }
     return composition;
 }

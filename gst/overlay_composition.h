@@ -1,9 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * The drawing library's image list as a GStreamer overlay composition: the
- * images painted, in their order, into one rectangle that covers them all,
- * which a video sink draws itself (the composition meta) or the element
- * blends into the frame.
+ * images painted, in their order, into ARGB rectangles (one for images
+ * that lie together, as a line's do), which a video sink draws itself (the
+ * composition meta) or the element blends into the frame.
  */
 #ifndef TEXTSUBS_GST_OVERLAY_COMPOSITION_H
 #define TEXTSUBS_GST_OVERLAY_COMPOSITION_H

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,12 @@
 #include "textsubs.hpp"
 
 namespace {
+
+// A track keeps at most this many events (the earliest starts go first),
+// and a frame draws at most this many lines: a hostile file's memory and
+// time per frame stay bounded.
+constexpr size_t MAX_TRACK_EVENTS = 4096;
+constexpr size_t MAX_LINES_ON_SCREEN = 1024;
 
 // A demuxed event: its line and times, as the track gave them.
 struct track_event {
@@ -49,9 +57,12 @@ struct TextsubsGstScene {
     void gather_track(uint32_t time_ms);
 };
 
+// Containers that cannot grow end the process, as GLib's allocations do.
 TextsubsGstScene *textsubs_gst_scene_new(void)
 {
-    auto *scene = new TextsubsGstScene();
+    auto *scene = new (std::nothrow) TextsubsGstScene();
+    if (!scene)
+        return nullptr;
     if (textsubs_draw_new(&scene->draw) != ZN_OK) {
         delete scene;
         return nullptr;
@@ -144,6 +155,13 @@ void textsubs_gst_scene_add_event(TextsubsGstScene *scene, const guint8 *line, g
         if (event.start_ms == start_ms && event.end_ms == end_ms && event.line == text)
             return;
     }
+    if (scene->events.size() == MAX_TRACK_EVENTS) {
+        const auto earliest = std::min_element(scene->events.begin(), scene->events.end(),
+                                               [](const track_event &a, const track_event &b) {
+                                                   return a.start_ms < b.start_ms;
+                                               });
+        scene->events.erase(earliest);
+    }
     scene->events.push_back({std::move(text), start_ms, end_ms < start_ms ? start_ms : end_ms});
 }
 
@@ -160,6 +178,8 @@ void TextsubsGstScene::gather_file(uint32_t time_ms)
     const textsubs::ActiveRange active = {file, time_ms, int64_t(file->index_count) - 1};
     size_t used = 0;
     for (const textsubs::Entry &entry : active) {
+        if (on_screen.size() == MAX_LINES_ON_SCREEN)
+            break;
         if (!entry.ok() || !entry.text())
             continue;
         const uint32_t end_ms = textsubs::shown_until(file, uint32_t(entry.index));
@@ -187,6 +207,8 @@ void TextsubsGstScene::gather_track(uint32_t time_ms)
     events.resize(kept);
     size_t used = 0;
     for (const track_event &event : events) {
+        if (on_screen.size() == MAX_LINES_ON_SCREEN)
+            break;
         if (event.start_ms > time_ms)
             continue;
         textsubs::Line &line = line_slot(used);

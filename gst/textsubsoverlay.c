@@ -422,11 +422,28 @@ static gboolean set_video_caps(TextsubsOverlay *self, GstCaps *caps)
     return TRUE;
 }
 
-/* Until the file is open, as long as one can come. Called with the lock. */
-static void wait_for_file(TextsubsOverlay *self)
+/* Whether upstream of the subtitle pad already has a track's caps, before
+ * they reach the pad: then the video does not wait (a demuxer without
+ * queues would wait on itself). Caps not known yet (type finding at work)
+ * may still be a file's. */
+static gboolean track_coming(TextsubsOverlay *self)
 {
-    while (self->kind != SUBTITLES_TRACK && !self->collected && !self->subtitle_ended && !self->video_flushing &&
-           !self->subtitle_flushing && !self->stopping && self->subtitle_linked)
+    GstPad *peer = gst_pad_get_peer(self->subtitle_sinkpad);
+    GstCaps *caps = peer ? gst_pad_get_current_caps(peer) : NULL;
+    const gboolean track = caps && !textsubs_gst_caps_are_whole_file(caps);
+    if (caps)
+        gst_caps_unref(caps);
+    if (peer)
+        gst_object_unref(peer);
+    return track;
+}
+
+/* Until the file is open, as long as one can come. Called with the lock. */
+static void wait_for_file(TextsubsOverlay *self, gboolean track_coming)
+{
+    while ((self->kind == SUBTITLES_FILE || (self->kind == SUBTITLES_UNKNOWN && !track_coming)) && !self->collected &&
+           !self->subtitle_ended && !self->video_flushing && !self->subtitle_flushing && !self->stopping &&
+           self->subtitle_linked)
         g_cond_wait(&self->cond, &self->lock);
 }
 
@@ -480,8 +497,9 @@ static GstFlowReturn video_chain(GstPad *pad, GstObject *parent, GstBuffer *buff
     GST_OBJECT_LOCK(self);
     const gboolean enable = self->enable;
     GST_OBJECT_UNLOCK(self);
+    const gboolean track = track_coming(self);
     g_mutex_lock(&self->lock);
-    wait_for_file(self);
+    wait_for_file(self, track);
     if (self->video_flushing || self->stopping) {
         g_mutex_unlock(&self->lock);
         gst_buffer_unref(buffer);

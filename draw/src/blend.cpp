@@ -12,6 +12,21 @@ inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 void paint_straight(uint8_t *px, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 {
     const uint32_t da = px[3];
+    // Over nothing the colour is the image's; over an opaque pixel the
+    // division below is by 255. Both give what the general form gives.
+    if (da == 0) {
+        if (a == 0)
+            return;
+        px[0] = uint8_t(r), px[1] = uint8_t(g), px[2] = uint8_t(b), px[3] = uint8_t(a);
+        return;
+    }
+    if (da == 255) {
+        const uint32_t rest = 255 - a;
+        px[0] = uint8_t(div255(r * a + px[0] * rest));
+        px[1] = uint8_t(div255(g * a + px[1] * rest));
+        px[2] = uint8_t(div255(b * a + px[2] * rest));
+        return;
+    }
     const uint32_t keep = div255(da * (255 - a)); // the frame's share, as alpha
     const uint32_t out = a + keep;
     if (out == 0)

@@ -42,7 +42,8 @@ typedef struct {
 
 /* The element (taken) playing between the harnesses; the subtitle caps
  * sent. */
-static Rig rig_start(GstElement *element, const char *subtitle_caps, const char *output_caps, gboolean offer_meta)
+static Rig rig_start_video(GstElement *element, const char *video_caps, const char *subtitle_caps,
+                           const char *output_caps, gboolean offer_meta)
 {
     Rig rig;
     rig.element = element;
@@ -50,13 +51,18 @@ static Rig rig_start(GstElement *element, const char *subtitle_caps, const char 
     gst_element_set_bus(rig.element, rig.bus);
     rig.video = gst_harness_new_with_element(rig.element, "video_sink", "src");
     rig.subtitles = gst_harness_new_with_element(rig.element, "subtitle_sink", NULL);
-    gst_harness_set_sink_caps_str(rig.video, output_caps ? output_caps : VIDEO_CAPS);
+    gst_harness_set_sink_caps_str(rig.video, output_caps ? output_caps : video_caps);
     if (offer_meta)
         gst_harness_add_propose_allocation_meta(rig.video, GST_VIDEO_OVERLAY_COMPOSITION_META_API_TYPE, NULL);
     gst_harness_play(rig.video);
-    gst_harness_set_src_caps_str(rig.video, VIDEO_CAPS);
+    gst_harness_set_src_caps_str(rig.video, video_caps);
     gst_harness_set_src_caps_str(rig.subtitles, subtitle_caps);
     return rig;
+}
+
+static Rig rig_start(GstElement *element, const char *subtitle_caps, const char *output_caps, gboolean offer_meta)
+{
+    return rig_start_video(element, VIDEO_CAPS, subtitle_caps, output_caps, offer_meta);
 }
 
 static GstElement *overlay_new(void)
@@ -148,7 +154,7 @@ static gchar *posted_error(Rig *rig)
 
 /* Downstream that draws compositions gets the frame untouched with the
  * composition attached, which paints the pixels the element blends for
- * downstream that does not. */
+ * downstream that does not; enable=false leaves both alone. */
 GST_START_TEST(test_attach_or_blend)
 {
     Rig blending = rig_new("application/x-ass", NULL, FALSE);
@@ -180,6 +186,14 @@ GST_START_TEST(test_attach_or_blend)
     gst_buffer_unmap(blended, &theirs);
     gst_buffer_unref(attached);
     gst_buffer_unref(blended);
+
+    /* Switched off (playbin without subtitles), the frames pass untouched. */
+    g_object_set(blending.element, "enable", FALSE, NULL);
+    g_object_set(attaching.element, "enable", FALSE, NULL);
+    fail_unless_equals_int(changed_pixels_at(&blending, 2 * GST_SECOND), 0);
+    GstBuffer *plain = frame_at(&attaching, 2 * GST_SECOND);
+    fail_unless(gst_buffer_get_video_overlay_composition_meta(plain) == NULL);
+    gst_buffer_unref(plain);
     rig_free(&attaching);
     rig_free(&blending);
 }
@@ -213,36 +227,76 @@ GST_START_TEST(test_track_events)
 }
 GST_END_TEST;
 
-/* A file that cannot be read fails with the reason, and the video goes on
- * without subtitles. */
+/* A file that cannot be read fails with the reason found in the text as
+ * decoded (from UTF-16 by its mark, from subtitle-encoding's charset), and
+ * the video goes on without subtitles. */
 GST_START_TEST(test_unreadable_files)
 {
-    static const char unreadable[] = "1\n00:00:01.000 -> 00:00:02.000\nno entry\n";
+    static const char unreadable[] = "1\n00:00:01.000 -> 00:00:02.000\nno entr\xC3\xA9\n";
     gchar *reason = textsubs_gst_explain_failure((const guint8 *)unreadable, strlen(unreadable),
                                                   TEXTSUBS_FORMAT_SRT, ZN_OK);
-    gchar *unreadable_error = g_strdup_printf("Cannot read the subtitles as srt: %s", reason);
+    gsize wide_size = 0, latin_size = 0;
+    gchar *wide = g_convert(unreadable, -1, "UTF-16LE", "UTF-8", NULL, &wide_size, NULL);
+    GByteArray *utf16 = g_byte_array_new();
+    g_byte_array_append(utf16, (const guint8 *)"\xFF\xFE", 2);
+    g_byte_array_append(utf16, (const guint8 *)wide, (guint)wide_size);
+    gchar *latin = g_convert(unreadable, -1, "ISO-8859-15", "UTF-8", NULL, &latin_size, NULL);
+    gchar *as_is = g_strdup_printf("Cannot read the subtitles as srt: %s", reason);
+    gchar *from_utf16 = g_strdup_printf("Cannot read the subtitles as srt: in the text decoded from UTF-16LE, %s", reason);
+    gchar *from_latin = g_strdup_printf("Cannot read the subtitles as srt: in the text decoded from ISO-8859-15, %s", reason);
     const struct {
-        const char *text;
+        const guint8 *data;
+        gsize size;
         const char *caps;
+        const char *subtitle_encoding;
         guint64 max_size;
         const char *error;
     } cases[] = {
-        {unreadable, "application/x-subtitle", G_MAXUINT32, unreadable_error},
-        {SCRIPT, "application/x-ass", 64, "The subtitle file is larger than 64 bytes (the max-size property)"},
+        {(const guint8 *)unreadable, strlen(unreadable), "application/x-subtitle", NULL, G_MAXUINT32, as_is},
+        {utf16->data, utf16->len, "application/x-subtitle", NULL, G_MAXUINT32, from_utf16},
+        {(const guint8 *)latin, latin_size, "application/x-subtitle", "ISO-8859-15", G_MAXUINT32, from_latin},
+        {(const guint8 *)SCRIPT, strlen(SCRIPT), "application/x-ass", NULL, 64,
+         "The subtitle file is larger than 64 bytes (the max-size property)"},
     };
     for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
         GstElement *overlay = overlay_new();
-        g_object_set(overlay, "max-size", cases[i].max_size, NULL);
+        g_object_set(overlay, "max-size", cases[i].max_size, "subtitle-encoding", cases[i].subtitle_encoding, NULL);
         Rig rig = rig_start(overlay, cases[i].caps, NULL, FALSE);
-        push_file(&rig, (const guint8 *)cases[i].text, strlen(cases[i].text));
+        push_file(&rig, cases[i].data, cases[i].size);
         gchar *error = posted_error(&rig);
         fail_unless_equals_string(error, cases[i].error);
         fail_unless_equals_int(changed_pixels_at(&rig, 2 * GST_SECOND), 0);
         g_free(error);
         rig_free(&rig);
     }
-    g_free(unreadable_error);
+    g_free(from_latin);
+    g_free(from_utf16);
+    g_free(as_is);
+    g_free(latin);
+    g_byte_array_unref(utf16);
+    g_free(wide);
     g_free(reason);
+}
+GST_END_TEST;
+
+/* A MicroDVD file without a rate line counts frames of the video. */
+GST_START_TEST(test_microdvd_counts_video_frames)
+{
+    static const char file[] = "{25}{50}Frames 25 to 50\n";
+    static const struct {
+        const char *rate;
+        gboolean at_750_ms, at_1500_ms;
+    } cases[] = {{"50/1", TRUE, FALSE}, {"25/1", FALSE, TRUE}};
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        gchar *video_caps = g_strdup_printf("video/x-raw, format=(string)RGBA, width=(int)%d, height=(int)%d, "
+                                            "framerate=(fraction)%s", WIDTH, HEIGHT, cases[i].rate);
+        Rig rig = rig_start_video(overlay_new(), video_caps, "application/x-subtitle", NULL, FALSE);
+        push_file(&rig, (const guint8 *)file, strlen(file));
+        fail_unless_equals_int(changed_pixels_at(&rig, 750 * GST_MSECOND) > 0, cases[i].at_750_ms);
+        fail_unless_equals_int(changed_pixels_at(&rig, 1500 * GST_MSECOND) > 0, cases[i].at_1500_ms);
+        rig_free(&rig);
+        g_free(video_caps);
+    }
 }
 GST_END_TEST;
 
@@ -346,6 +400,7 @@ static Suite *textsubsoverlay_suite(void)
     tcase_add_test(tc, test_attach_or_blend);
     tcase_add_test(tc, test_track_events);
     tcase_add_test(tc, test_unreadable_files);
+    tcase_add_test(tc, test_microdvd_counts_video_frames);
     tcase_add_test(tc, test_host_and_attached_fonts);
     tcase_add_test(tc, test_fuzz_seeds);
     return suite;
