@@ -12,7 +12,7 @@
  * position, which a file's times count and a track's events are mapped to
  * by their own segment.
  * Downstream that takes the overlay composition meta gets the frame
- * untouched with the composition attached; else it is blended in.
+ * untouched with the composition attached; else the lines are blended in.
  *
  * Seeks go to the video upstream only: a file is held here whole, and a
  * track's demuxer is the video's too.
@@ -23,6 +23,7 @@
 
 #include "collected_file.h"
 #include "formats.h"
+#include "overlay_blend.h"
 #include "overlay_composition.h"
 #include "overlay_scene.h"
 
@@ -455,37 +456,45 @@ static gboolean frame_time(TextsubsOverlay *self, GstBuffer *buffer, guint32 *ti
     return GST_CLOCK_TIME_IS_VALID(time);
 }
 
-/* The composition for the frame, NULL when nothing is on screen; the one
- * before when the drawing did not change. Called with the lock. */
-static GstVideoOverlayComposition *frame_composition(TextsubsOverlay *self, GstBuffer *buffer)
+/* The images on screen at the frame's time, NULL when none can be drawn.
+ * Called with the lock; the list is valid while it is held. */
+static const textsubs_draw_images *frame_images(TextsubsOverlay *self, GstBuffer *buffer)
 {
     guint32 time_ms = 0;
     if (!self->scene || !self->have_video_info || !frame_time(self, buffer, &time_ms))
         return NULL;
-    const textsubs_draw_images *images =
-        textsubs_gst_scene_draw(self->scene, (guint32)GST_VIDEO_INFO_WIDTH(&self->video_info),
-                                (guint32)GST_VIDEO_INFO_HEIGHT(&self->video_info), time_ms);
-    if (images->changed || images->count == 0) {
+    return textsubs_gst_scene_draw(self->scene, (guint32)GST_VIDEO_INFO_WIDTH(&self->video_info),
+                                   (guint32)GST_VIDEO_INFO_HEIGHT(&self->video_info), time_ms);
+}
+
+/* The images as a composition, NULL for none; the one before when the
+ * drawing did not change. Called with the lock. */
+static GstVideoOverlayComposition *composition_of(TextsubsOverlay *self, const textsubs_draw_images *images)
+{
+    if (images->changed || images->count == 0 || !self->composition) {
         g_clear_pointer(&self->composition, gst_video_overlay_composition_unref);
         self->composition = textsubs_gst_composition_new(images);
     }
     return self->composition ? gst_video_overlay_composition_ref(self->composition) : NULL;
 }
 
-static GstBuffer *apply_composition(TextsubsOverlay *self, GstBuffer *buffer,
-                                    GstVideoOverlayComposition *composition, gboolean attach)
+/* Paints the images into the frame: directly for the common formats, else
+ * through the composition. Called with the lock. */
+static GstBuffer *blend_into(TextsubsOverlay *self, GstBuffer *buffer, const textsubs_draw_images *images)
 {
     buffer = gst_buffer_make_writable(buffer);
-    if (attach) {
-        gst_buffer_add_video_overlay_composition_meta(buffer, composition);
-        return buffer;
-    }
     GstVideoFrame frame;
     if (!gst_video_frame_map(&frame, &self->video_info, buffer, GST_MAP_READWRITE)) {
         GST_WARNING_OBJECT(self, "cannot map the frame; left as it is");
         return buffer;
     }
-    gst_video_overlay_composition_blend(composition, &frame);
+    if (!textsubs_gst_blend_images(&frame, images)) {
+        GstVideoOverlayComposition *composition = composition_of(self, images);
+        if (composition) {
+            gst_video_overlay_composition_blend(composition, &frame);
+            gst_video_overlay_composition_unref(composition);
+        }
+    }
     gst_video_frame_unmap(&frame);
     return buffer;
 }
@@ -505,12 +514,17 @@ static GstFlowReturn video_chain(GstPad *pad, GstObject *parent, GstBuffer *buff
         gst_buffer_unref(buffer);
         return GST_FLOW_FLUSHING;
     }
-    GstVideoOverlayComposition *composition = enable ? frame_composition(self, buffer) : NULL;
-    const gboolean attach = self->attach_meta;
+    const textsubs_draw_images *images = enable ? frame_images(self, buffer) : NULL;
+    GstVideoOverlayComposition *attached = NULL;
+    if (images && self->attach_meta)
+        attached = composition_of(self, images);
+    else if (images && images->count > 0)
+        buffer = blend_into(self, buffer, images);
     g_mutex_unlock(&self->lock);
-    if (composition) {
-        buffer = apply_composition(self, buffer, composition, attach);
-        gst_video_overlay_composition_unref(composition);
+    if (attached) {
+        buffer = gst_buffer_make_writable(buffer);
+        gst_buffer_add_video_overlay_composition_meta(buffer, attached);
+        gst_video_overlay_composition_unref(attached);
     }
     return gst_pad_push(self->srcpad, buffer);
 }

@@ -24,6 +24,10 @@ from pipeline_tests import PLAYBIN_CASES, PLAYBIN_VIDEO_SECONDS, check_frames, f
 WIDTH, HEIGHT = 640, 360
 GREY = 0x40
 MIN_IOU = 0.95
+CHROMA_EDGE_IOU = 0.9
+# Inside the library's opaque areas ours keeps the colour to within this
+# (a YUV frame converted back to RGB).
+MAX_COLOUR_STEPS = 12
 CONVERSION_STEPS = 3
 HEADER = r"""[Script Info]
 ScriptType: v4.00+
@@ -33,27 +37,37 @@ PlayResY: 720
 [V4+ Styles]
 Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding
 Style: Default,DejaVu Sans,64,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,100,100,0,0,1,3,2,2,40,40,40,1
+Style: Red,DejaVu Sans,160,&H000000FF,&H0000FFFF,&H00000000,&H00000000,-1,0,0,0,100,100,0,0,1,0,0,5,40,40,40,1
 Style: Sweep,DejaVu Sans,72,&H0000C0FF,&HFF000000,&H00000000,&H00000000,-1,0,0,0,100,100,0,0,1,0,0,5,40,40,40,1
 
 [Events]
 Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text
 """
-# (name, events, time in ms, video format): the frame at the time.
+# (name, events, time in ms, video format, least IoU): the frame at the time. The
+# element blends the four-byte RGB family and the 4:2:0 formats itself.
 FRAME_CASES = [
-    ("pos", [r"{\pos(300,200)}Placed here"], 1000, "BGRx"),
-    ("corners", [r"{\an1}Bottom left", r"{\an3}Bottom right", r"{\an7}Top left", r"{\an9}Top right"], 1000, "BGRx"),
-    ("move halfway", [r"{\move(200,150,1000,600,0,2000)}Moving"], 1000, "BGRx"),
-    ("kf mid-syllable", [r"{\kf200}Sweeping the line"], 1000, "BGRx"),
-    ("fad mid fade", [r"{\fad(2000,0)}Fading in"], 1000, "BGRx"),
-    ("rotation", [r"{\an5\pos(640,360)\frz30}Turned"], 1000, "BGRx"),
-    ("pos on I420", [r"{\pos(300,200)}Placed here"], 1000, "I420"),
+    ("pos", [r"{\pos(300,200)}Placed here"], 1000, "BGRx", MIN_IOU),
+    ("corners", [r"{\an1}Bottom left", r"{\an3}Bottom right", r"{\an7}Top left", r"{\an9}Top right"], 1000,
+     "BGRx", MIN_IOU),
+    ("move halfway", [r"{\move(200,150,1000,600,0,2000)}Moving"], 1000, "BGRx", MIN_IOU),
+    ("kf mid-syllable", [r"{\kf200}Sweeping the line"], 1000, "BGRx", MIN_IOU),
+    ("fad mid fade", [r"{\fad(2000,0)}Fading in"], 1000, "BGRx", MIN_IOU),
+    ("rotation", [r"{\an5\pos(640,360)\frz30}Turned"], 1000, "BGRx", MIN_IOU),
+    ("pos on I420", [r"{\pos(300,200)}Placed here"], 1000, "I420", MIN_IOU),
+    ("corners on NV12", [r"{\an1}Bottom left", r"{\an9}Top right"], 1000, "NV12", MIN_IOU),
+    ("fad on RGBA", [r"{\fad(2000,0)}Fading in"], 1000, "RGBA", MIN_IOU),
+    # Coloured edges keep half their chroma on 4:2:0: the colour inside is
+    # what this case is for.
+    ("pure red on I420", [r"Pure red"], 1000, "I420", CHROMA_EDGE_IOU),
+    # Blended by GStreamer's composition blending: a format blended nowhere else.
+    ("pos on UYVY", [r"{\pos(300,200)}Placed here"], 1000, "UYVY", MIN_IOU),
 ]
 
 
 def script_of(events, style="Default"):
     lines = [HEADER]
     for text in events:
-        line_style = "Sweep" if text.startswith(r"{\kf") else style
+        line_style = "Sweep" if text.startswith(r"{\kf") else "Red" if "red" in text else style
         lines.append(f"Dialogue: 0,0:00:00.00,0:00:05.00,{line_style},,0,0,0,,{text}\n")
     return "".join(lines)
 
@@ -99,12 +113,24 @@ def soft_iou(ours, reference):
     return 1.0 if high == 0 else low / high
 
 
+def colour_error(ours, reference):
+    """The largest channel difference inside the library's opaque areas
+    (pixels opaque with all eight neighbours, where a quarter-size chroma
+    sample is wholly covered too); 0 when there are none."""
+    worst = 0
+    for y in range(1, len(reference) - 1):
+        for x in range(1, len(reference[y]) - 1):
+            if all(reference[y + dy][x + dx][3] == 255 for dy in (-1, 0, 1) for dx in (-1, 0, 1)):
+                worst = max(worst, max(abs(a - b) for a, b in zip(ours[y][x], reference[y][x])))
+    return worst
+
+
 def check_drawn_frames(work_dir, env):
     """Each case's frame through the element matches the library's frame of
-    the same script and time (soft IoU of coverage at least MIN_IOU), and
-    shows text."""
+    the same script and time (soft IoU of coverage at least MIN_IOU, the
+    colours of opaque pixels kept), and shows text."""
     dump = os.environ["TEXTSUBS_DUMP"]
-    for name, events, time_ms, video_format in FRAME_CASES:
+    for name, events, time_ms, video_format, min_iou in FRAME_CASES:
         stem = os.path.join(work_dir, name.replace(" ", "-"))
         script, ours, reference = stem + ".ass", stem + "-overlay.png", stem + "-library.png"
         with open(script, "w", encoding="utf-8") as f:
@@ -121,9 +147,12 @@ def check_drawn_frames(work_dir, env):
         our_rows, reference_rows = png_rows(ours), png_rows(reference)
         iou = soft_iou(our_rows, reference_rows)
         text_pixels = sum(1 for row in our_rows for pixel in row if lit(pixel) > GREY)
-        print(f"{name} at {time_ms} ms on {video_format}: IoU {iou:.4f}, {text_pixels} text pixels")
-        if iou < MIN_IOU or text_pixels < MIN_TEXT_PIXELS:
-            fail(f"{name}: IoU {iou:.4f} (want {MIN_IOU} or more), {text_pixels} text pixels")
+        colour = colour_error(our_rows, reference_rows)
+        print(f"{name} at {time_ms} ms on {video_format}: IoU {iou:.4f}, {text_pixels} text pixels, "
+              f"colour within {colour}")
+        if iou < min_iou or text_pixels < MIN_TEXT_PIXELS or colour > MAX_COLOUR_STEPS:
+            fail(f"{name}: IoU {iou:.4f} (want {min_iou} or more), {text_pixels} text pixels, colour off by "
+                 f"{colour} (want {MAX_COLOUR_STEPS} at most)")
 
 
 # ---- playbin -------------------------------------------------------------------

@@ -154,7 +154,9 @@ static gchar *posted_error(Rig *rig)
 
 /* Downstream that draws compositions gets the frame untouched with the
  * composition attached, which paints the pixels the element blends for
- * downstream that does not; enable=false leaves both alone. */
+ * downstream that does not (GStreamer's blending rounds its own way);
+ * enable=false leaves both alone. */
+#define BLEND_ROUNDING 2u
 GST_START_TEST(test_attach_or_blend)
 {
     Rig blending = rig_new("application/x-ass", NULL, FALSE);
@@ -181,7 +183,11 @@ GST_START_TEST(test_attach_or_blend)
     GstMapInfo ours, theirs;
     gst_buffer_map(attached, &ours, GST_MAP_READ);
     gst_buffer_map(blended, &theirs, GST_MAP_READ);
-    fail_unless(ours.size == theirs.size && memcmp(ours.data, theirs.data, ours.size) == 0);
+    fail_unless_equals_int(ours.size, theirs.size);
+    guint worst = 0;
+    for (gsize i = 0; i < ours.size; i++)
+        worst = MAX(worst, (guint)ABS((gint)ours.data[i] - (gint)theirs.data[i]));
+    fail_unless(worst <= BLEND_ROUNDING, "attached and blended frames differ by %u", worst);
     gst_buffer_unmap(attached, &ours);
     gst_buffer_unmap(blended, &theirs);
     gst_buffer_unref(attached);
