@@ -137,6 +137,21 @@ static gboolean report_error(GstElement *pipeline)
     return TRUE;
 }
 
+/* A flat BGRx frame of one grey level. The x byte is 255 whatever the
+ * ground: GStreamer's composition blend reads it as the frame's alpha, and
+ * over x = 0 it leaves a half-transparent pixel's colour unweighted, so that
+ * over black a 50 % fade showed at 80 %. */
+static void fill_ground(GstBuffer *buffer, guint8 ground)
+{
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_WRITE))
+        return;
+    memset(map.data, ground, map.size);
+    for (gsize i = BYTES_PER_PIXEL - 1; i < map.size; i += BYTES_PER_PIXEL)
+        map.data[i] = 255;
+    gst_buffer_unmap(buffer, &map);
+}
+
 /* The running time at which the overlay shows the subtitles of a time:
  * matroskademux starts a track's segment at its first event, which in a
  * file of subtitles alone comes later than 0, so the track's running times
@@ -171,7 +186,7 @@ static gboolean push_frames(const GrabOptions *o, GstElement *source, GstPad *te
         if (!video_time(text_pad, o->times_ms[t], &pts))
             return FALSE;
         GstBuffer *buffer = gst_buffer_new_allocate(NULL, size, NULL);
-        gst_buffer_memset(buffer, 0, ground, size);
+        fill_ground(buffer, ground);
         GST_BUFFER_PTS(buffer) = pts;
         GST_BUFFER_DURATION(buffer) = FRAME_DURATION;
         gst_app_src_push_buffer(GST_APP_SRC(source), buffer);
