@@ -4,8 +4,9 @@
  * playbin's suburi gives) or a demuxed SubStation track (codec_data in the
  * caps holds the script header; each buffer is one event). A file is
  * collected and opened as textsubsparse does (collected_file.c); until it
- * is open, the video waits, so that the first frames show their lines. A
- * track's events are kept while their time lasts and dropped on a flush;
+ * is all there, the video waits, so that the first frames show their
+ * lines, and the video's thread opens it (a MicroDVD file counts the
+ * video's frames). A track's events are kept while their time lasts and dropped on a flush;
  * the video does not wait for them.
  *
  * Each frame is drawn at the stream time of its timestamp: the film's
@@ -77,7 +78,8 @@ struct _TextsubsOverlay {
     gint caps_fps_n, caps_fps_d;
     TextsubsGstCollector collector;
     TextsubsGstOpenedFile opened;
-    gboolean collected;         /* the file is open (or failed): no more waiting */
+    gboolean collected;         /* the file is all there (or failed): no more waiting */
+    gboolean open_tried;        /* the video has opened it (or failed to) */
     gboolean subtitle_ended;    /* EOS on the subtitle pad */
     gboolean subtitle_flushing;
     gboolean video_flushing;
@@ -117,6 +119,7 @@ static void forget_subtitles(TextsubsOverlay *self)
     textsubs_gst_opened_file_clear(&self->opened);
     textsubs_gst_collector_reset(&self->collector);
     self->collected = FALSE;
+    self->open_tried = FALSE;
     self->subtitle_ended = FALSE;
     g_clear_pointer(&self->composition, gst_video_overlay_composition_unref);
 }
@@ -167,18 +170,28 @@ static gboolean start_scene(TextsubsOverlay *self)
 
 /* ---- Subtitles ----------------------------------------------------------- */
 
-/* Opens the collected file once and wakes the video; FALSE on an error
- * (posted). Called with the lock. */
+/* Every byte of the file is there: wakes the video, which opens it. Called
+ * with the lock. */
 static gboolean finish_collecting(TextsubsOverlay *self)
 {
-    if (self->collected)
-        return TRUE;
     self->collected = TRUE;
+    g_cond_broadcast(&self->cond);
+    return TRUE;
+}
+
+/* Opens the collected file once, from the video's thread: a MicroDVD file
+ * without a rate line counts frames of this video, whose rate is known by
+ * the first frame. An error (posted) leaves the video without subtitles.
+ * Called with the lock. */
+static void open_file(TextsubsOverlay *self)
+{
+    if (self->kind != SUBTITLES_FILE || !self->collected || self->open_tried)
+        return;
+    self->open_tried = TRUE;
     GST_OBJECT_LOCK(self);
     gchar *assumed = g_strdup(self->subtitle_encoding);
     const guint64 max_size = self->max_size;
     GST_OBJECT_UNLOCK(self);
-    /* A MicroDVD file without a rate line counts frames of this video. */
     gint fps_n = 0, fps_d = 1;
     if (self->have_video_info && GST_VIDEO_INFO_FPS_N(&self->video_info) > 0) {
         fps_n = GST_VIDEO_INFO_FPS_N(&self->video_info);
@@ -186,12 +199,10 @@ static gboolean finish_collecting(TextsubsOverlay *self)
     }
     const TextsubsGstReadOptions options = {0,        self->caps_format, fps_n, fps_d, self->caps_fps_n,
                                             self->caps_fps_d, NULL,      NULL,  assumed, max_size};
-    const gboolean opened = textsubs_gst_open_collected(GST_ELEMENT(self), &self->collector, &options, 0, &self->opened);
-    g_free(assumed);
-    if (opened && self->opened.source && self->scene)
+    if (textsubs_gst_open_collected(GST_ELEMENT(self), &self->collector, &options, 0, &self->opened) &&
+        self->opened.source && self->scene)
         textsubs_gst_scene_use_file(self->scene, textsubs_gst_source_handle(self->opened.source));
-    g_cond_broadcast(&self->cond);
-    return opened;
+    g_free(assumed);
 }
 
 static GstFlowReturn add_file_bytes(TextsubsOverlay *self, GstBuffer *buffer)
@@ -514,6 +525,7 @@ static GstFlowReturn video_chain(GstPad *pad, GstObject *parent, GstBuffer *buff
         gst_buffer_unref(buffer);
         return GST_FLOW_FLUSHING;
     }
+    open_file(self);
     const textsubs_draw_images *images = enable ? frame_images(self, buffer) : NULL;
     GstVideoOverlayComposition *attached = NULL;
     if (images && self->attach_meta)

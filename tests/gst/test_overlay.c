@@ -51,11 +51,13 @@ static Rig rig_start_video(GstElement *element, const char *video_caps, const ch
     gst_element_set_bus(rig.element, rig.bus);
     rig.video = gst_harness_new_with_element(rig.element, "video_sink", "src");
     rig.subtitles = gst_harness_new_with_element(rig.element, "subtitle_sink", NULL);
-    gst_harness_set_sink_caps_str(rig.video, output_caps ? output_caps : video_caps);
+    if (output_caps || video_caps)
+        gst_harness_set_sink_caps_str(rig.video, output_caps ? output_caps : video_caps);
     if (offer_meta)
         gst_harness_add_propose_allocation_meta(rig.video, GST_VIDEO_OVERLAY_COMPOSITION_META_API_TYPE, NULL);
     gst_harness_play(rig.video);
-    gst_harness_set_src_caps_str(rig.video, video_caps);
+    if (video_caps) /* NULL: the test sends them */
+        gst_harness_set_src_caps_str(rig.video, video_caps);
     gst_harness_set_src_caps_str(rig.subtitles, subtitle_caps);
     return rig;
 }
@@ -269,9 +271,9 @@ GST_START_TEST(test_unreadable_files)
         g_object_set(overlay, "max-size", cases[i].max_size, "subtitle-encoding", cases[i].subtitle_encoding, NULL);
         Rig rig = rig_start(overlay, cases[i].caps, NULL, FALSE);
         push_file(&rig, cases[i].data, cases[i].size);
+        fail_unless_equals_int(changed_pixels_at(&rig, 2 * GST_SECOND), 0);
         gchar *error = posted_error(&rig);
         fail_unless_equals_string(error, cases[i].error);
-        fail_unless_equals_int(changed_pixels_at(&rig, 2 * GST_SECOND), 0);
         g_free(error);
         rig_free(&rig);
     }
@@ -285,19 +287,24 @@ GST_START_TEST(test_unreadable_files)
 }
 GST_END_TEST;
 
-/* A MicroDVD file without a rate line counts frames of the video. */
+/* A MicroDVD file without a rate line counts frames of the video, also
+ * when the file is there before the video's caps. */
 GST_START_TEST(test_microdvd_counts_video_frames)
 {
     static const char file[] = "{25}{50}Frames 25 to 50\n";
     static const struct {
         const char *rate;
+        gboolean caps_first;
         gboolean at_750_ms, at_1500_ms;
-    } cases[] = {{"50/1", TRUE, FALSE}, {"25/1", FALSE, TRUE}};
+    } cases[] = {{"50/1", TRUE, TRUE, FALSE}, {"25/1", TRUE, FALSE, TRUE}, {"50/1", FALSE, TRUE, FALSE}};
     for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
         gchar *video_caps = g_strdup_printf("video/x-raw, format=(string)RGBA, width=(int)%d, height=(int)%d, "
                                             "framerate=(fraction)%s", WIDTH, HEIGHT, cases[i].rate);
-        Rig rig = rig_start_video(overlay_new(), video_caps, "application/x-subtitle", NULL, FALSE);
+        Rig rig = rig_start_video(overlay_new(), cases[i].caps_first ? video_caps : NULL, "application/x-subtitle",
+                                  NULL, FALSE);
         push_file(&rig, (const guint8 *)file, strlen(file));
+        if (!cases[i].caps_first)
+            gst_harness_set_src_caps_str(rig.video, video_caps);
         fail_unless_equals_int(changed_pixels_at(&rig, 750 * GST_MSECOND) > 0, cases[i].at_750_ms);
         fail_unless_equals_int(changed_pixels_at(&rig, 1500 * GST_MSECOND) > 0, cases[i].at_1500_ms);
         rig_free(&rig);
