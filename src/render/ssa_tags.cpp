@@ -39,12 +39,6 @@ tag_end cut_tag(char *name, char *block_end, char **end, char **next)
 
 } // namespace
 
-void remove_last_character(const tag_text &tag)
-{
-    if (tag.end > tag.name)
-        tag.end[-1] = '\0';
-}
-
 // The block's first character stands for the "\" of the first tag, whatever
 // it is. A transform without its ")" ends the block: it and every tag after
 // it are ignored.

@@ -72,7 +72,11 @@ inline tag_context run_tag_context(textsubs_context *handle, textsubs_line *line
 
 // Overwrites the tag's last character with a terminator (the closing "&" of
 // a colour or alpha, the ")" of a position), whatever it is.
-void remove_last_character(const tag_text &tag);
+inline void remove_last_character(const tag_text &tag)
+{
+    if (tag.end > tag.name)
+        tag.end[-1] = '\0';
+}
 
 // Handlers, in the order of the table.
 void numpad_alignment(tag_context &c, const tag_text &tag);
