@@ -143,8 +143,13 @@ void transform(tag_context &c, const tag_text &tag)
     *record = run.state;
     record->t1 = reading.t1;
     record->t2 = reading.t2;
-    tag_context inner_context = {c.handle, c.line, record, true, c.start_ms, c.end_ms, c.readable_end};
-    parse_tag_block(inner_context, reading.inner, tag.end);
+    // The inner tags are read with this context pointed at the record.
+    textsubs_run_state *const outer_target = c.target;
+    c.target = record;
+    c.in_transform = true;
+    parse_tag_block(c, reading.inner, tag.end);
+    c.target = outer_target;
+    c.in_transform = false;
     run.transform_count++;
 }
 
