@@ -117,6 +117,14 @@ TEST_F(Transforms, FormsByCommaCount)
         {"\\t(\\fs40,\\fs50)", 5000, 8000, 50}, // a comma after the first "\" is not counted
         {"\\t()", 5000, 8000, 20},
         {"\\t(500,1000)", 5000, 8000, 20}, // one comma: "1000)" are inner "tags"
+        // Times as most scripts write them, read in one walk, and beside
+        // them: nine digits, a saturating ten, blanks, another opening
+        // character, a third comma.
+        {"\\t(123456789,1000,\\fs40)", 123461789, 6000, 40},
+        {"\\t(9999999999,1000,\\fs40)", 5000u + UINT32_MAX, 6000, 40},
+        {"\\t( 500, 1000,\\fs40)", 5500, 6000, 40},
+        {"\\t[500,1000,\\fs40)", 5500, 6000, 40},
+        {"\\t(500,1000,,\\fs40)", 5500, 6000, 40},
     };
     for (const FormCase &c : cases) {
         SCOPED_TRACE(c.block);

@@ -130,13 +130,6 @@ inline step_result cut_markup_block(line_render &r, char closing, markup_block &
     return step_result::next;
 }
 
-// Reads one SubStation override block, cut in place, into the run being built
-// and the line record (parse_ssa_tags).
-// block_end is the block's terminator, text_end that of the text it was cut
-// from; bytes up to text_end may be read.
-void read_override_block(textsubs_context *handle, char *block, char *block_end, const char *text_end,
-                         textsubs_line *line, bool in_transform, uint32_t start_ms, uint32_t end_ms);
-
 // Applies one SubRip HTML-style tag to the run being built (parse_srt_tags).
 void read_html_tag(textsubs_context *handle, char *tag);
 

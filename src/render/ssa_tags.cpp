@@ -5,8 +5,6 @@
 
 #include "base/byte_words.h"
 
-#include "render/line_render.h"
-
 namespace textsubs {
 
 namespace {
@@ -41,12 +39,6 @@ tag_end cut_tag(char *name, char *block_end, char **end, char **next)
 
 } // namespace
 
-void remove_last_character(const tag_text &tag)
-{
-    if (tag.end > tag.name)
-        tag.end[-1] = '\0';
-}
-
 // The block's first character stands for the "\" of the first tag, whatever
 // it is. A transform without its ")" ends the block: it and every tag after
 // it are ignored.
@@ -75,27 +67,21 @@ using namespace textsubs;
 // With the inside-transform flag set the look-changing tags fill the record
 // at transform_count. A run with no free slot there has no such record, and
 // those tags then write a scratch state that is dropped.
-void textsubs::read_override_block(textsubs_context *handle, char *block, char *block_end, const char *text_end,
-                                  textsubs_line *line, bool in_transform, uint32_t start_ms, uint32_t end_ms)
-{
-    textsubs_segment &run = handle->segment;
-    if (!in_transform) {
-        tag_context c = {handle, line, &run.state, in_transform, start_ms, end_ms, text_end + 1};
-        parse_tag_block(c, block, block_end);
-        return;
-    }
-    textsubs_run_state scratch = run.state;
-    textsubs_run_state *target = &scratch;
-    if (run.transform_count < TEXTSUBS_MAX_TRANSFORMS && run.transforms[run.transform_count])
-        target = run.transforms[run.transform_count];
-    tag_context c = {handle, line, target, in_transform, start_ms, end_ms, text_end + 1};
-    parse_tag_block(c, block, block_end);
-}
-
 extern "C" TEXTSUBS_API ZNstatus parse_ssa_tags(textsubs_context *handle, char *block, textsubs_line *line,
                                                 uint8_t in_transform, uint32_t start_ms, uint32_t end_ms)
 {
     char *const block_end = block + ZNasciiLength(block);
-    read_override_block(handle, block, block_end, block_end, line, in_transform != 0, start_ms, end_ms);
+    tag_context c = run_tag_context(handle, line, block_end, start_ms, end_ms);
+    if (!in_transform) {
+        parse_tag_block(c, block, block_end);
+        return ZN_OK;
+    }
+    textsubs_segment &run = handle->segment;
+    textsubs_run_state scratch = run.state;
+    c.target = &scratch;
+    if (run.transform_count < TEXTSUBS_MAX_TRANSFORMS && run.transforms[run.transform_count])
+        c.target = run.transforms[run.transform_count];
+    c.in_transform = true;
+    parse_tag_block(c, block, block_end);
     return ZN_OK;
 }

@@ -62,9 +62,21 @@ const tag_row *match_tag(const char *name, const char *readable_end);
 // zero byte); the block is cut in place.
 void parse_tag_block(tag_context &c, char *block, char *block_end);
 
+// The context of a block that changes the run being built, cut from a text
+// whose terminator is text_end.
+inline tag_context run_tag_context(textsubs_context *handle, textsubs_line *line, const char *text_end,
+                                   uint32_t start_ms, uint32_t end_ms)
+{
+    return {handle, line, &handle->segment.state, false, start_ms, end_ms, text_end + 1};
+}
+
 // Overwrites the tag's last character with a terminator (the closing "&" of
 // a colour or alpha, the ")" of a position), whatever it is.
-void remove_last_character(const tag_text &tag);
+inline void remove_last_character(const tag_text &tag)
+{
+    if (tag.end > tag.name)
+        tag.end[-1] = '\0';
+}
 
 // Handlers, in the order of the table.
 void numpad_alignment(tag_context &c, const tag_text &tag);

@@ -65,28 +65,62 @@ char *argument_at(char *tag, const transform_arguments &args, uint32_t i)
     return i == 0 ? tag + TRANSFORM_ARGUMENT_OFFSET : args.commas[i - 1] + 1;
 }
 
-// Sets the record's times by the form and returns where the inner tags
-// begin: where one more argument would.
-char *read_arguments(const tag_context &c, char *tag, const transform_arguments &args,
-                     textsubs_run_state &record)
+// What a transform's arguments give its record: its times and where its
+// inner tags begin.
+struct transform_reading {
+    uint32_t t1;
+    uint32_t t2;
+    char *inner;
+};
+
+// The form karaoke scripts write, "(start,end,\tags": both times as short
+// digit runs right after the parenthesis and the inner tags right after the
+// second comma, so exactly two commas stand before the first "\". Read in
+// one walk; false for any other text, which read_any_form takes.
+bool read_plain_form(const tag_context &c, char *tag, transform_reading &reading)
 {
+    if (tag[1] != '(')
+        return false;
+    char *p = tag + TRANSFORM_ARGUMENT_OFFSET;
+    uint32_t start = 0, end = 0;
+    const uint32_t start_digits = leading_digits(p, &start); // the tag's terminator stops it
+    if (start_digits == 0 || p[start_digits] != ',')
+        return false;
+    p += start_digits + 1;
+    const uint32_t end_digits = leading_digits(p, &end);
+    if (end_digits == 0 || p[end_digits] != ',')
+        return false;
+    p += end_digits + 1;
+    if (*p != '\\')
+        return false;
+    reading = {c.start_ms + start, c.start_ms + end, p};
+    return true;
+}
+
+// Any form, by the count of its commas; false for four or more.
+bool read_any_form(const tag_context &c, const tag_text &tag, transform_reading &reading)
+{
+    const transform_arguments args = find_arguments(tag);
+    if (args.comma_count >= TRANSFORM_FORM_COUNT)
+        return false;
     const transform_form &form = TRANSFORM_FORMS[args.comma_count];
-    record.t1 = c.start_ms;
-    record.t2 = c.end_ms;
+    reading.t1 = c.start_ms;
+    reading.t2 = c.end_ms;
     uint32_t read = 0;
     if (form.times) {
         uint32_t start = 0;
         uint32_t end = 0;
-        read_uint32(argument_at(tag, args, read++), &start);
-        read_uint32(argument_at(tag, args, read++), &end);
-        record.t1 = c.start_ms + start;
-        record.t2 = c.start_ms + end;
+        read_uint32(argument_at(tag.name, args, read++), &start);
+        read_uint32(argument_at(tag.name, args, read++), &end);
+        reading.t1 = c.start_ms + start;
+        reading.t2 = c.start_ms + end;
     }
     if (form.acceleration) {
         double acceleration = 0;
-        ZNasciiToReal(argument_at(tag, args, read++), &acceleration);
+        ZNasciiToReal(argument_at(tag.name, args, read++), &acceleration);
     }
-    return argument_at(tag, args, read);
+    reading.inner = argument_at(tag.name, args, read); // where one more argument would begin
+    return true;
 }
 
 } // namespace
@@ -99,17 +133,23 @@ void transform(tag_context &c, const tag_text &tag)
     textsubs_segment &run = c.handle->segment;
     if (c.in_transform || run.transform_count >= TEXTSUBS_MAX_TRANSFORMS)
         return;
-    const transform_arguments args = find_arguments(tag);
-    if (args.comma_count >= TRANSFORM_FORM_COUNT)
+    transform_reading reading = {0, 0, nullptr};
+    if (!read_plain_form(c, tag.name, reading) && !read_any_form(c, tag, reading))
         return;
     textsubs_run_state *record = static_cast<textsubs_run_state *>(ZNMalloc(sizeof(textsubs_run_state)));
     if (!record)
         return;
     run.transforms[run.transform_count] = record;
     *record = run.state;
-    char *inner = read_arguments(c, tag.name, args, *record);
-    tag_context inner_context = {c.handle, c.line, record, true, c.start_ms, c.end_ms, c.readable_end};
-    parse_tag_block(inner_context, inner, tag.end);
+    record->t1 = reading.t1;
+    record->t2 = reading.t2;
+    // The inner tags are read with this context pointed at the record.
+    textsubs_run_state *const outer_target = c.target;
+    c.target = record;
+    c.in_transform = true;
+    parse_tag_block(c, reading.inner, tag.end);
+    c.target = outer_target;
+    c.in_transform = false;
     run.transform_count++;
 }
 
