@@ -20,6 +20,9 @@ namespace {
 constexpr size_t MAX_TRACK_EVENTS = 4096;
 constexpr size_t MAX_LINES_ON_SCREEN = 1024;
 
+// The script type an ASS track's header is read under.
+constexpr char ASS_SCRIPT_TYPE[] = "[Script Info]\nScriptType: v4.00+\n";
+
 // A demuxed event: its line and times, as the track gave them.
 struct track_event {
     std::string line;
@@ -134,6 +137,11 @@ gboolean textsubs_gst_scene_use_track(TextsubsGstScene *scene, guint32 format, c
     textsubs_gst_scene_reset(scene);
     if (scene->track.open(nullptr, {format, 0, 25, 1}) != ZN_OK)
         return FALSE;
+    // The library reads a header without a ScriptType line as legacy SSA;
+    // a track's caps already say which it is, so an ASS track starts from
+    // the ASS type and a ScriptType line of its own still overrides it.
+    if (format == TEXTSUBS_FORMAT_ASS)
+        (void)zntextsubs_parse_header(scene->track.get(), ASS_SCRIPT_TYPE, uint32_t(sizeof ASS_SCRIPT_TYPE - 1));
     if (!header || size == 0 || size >= UINT32_MAX)
         return TRUE;
     // A last line without its line end is not read.

@@ -235,6 +235,81 @@ GST_START_TEST(test_track_events)
 }
 GST_END_TEST;
 
+/* A track's caps say whether its header is ASS or SSA when the header has
+ * no ScriptType line: style Alignment 5 is the middle centre of ASS and the
+ * top left of SSA, and only ASS names the border colour OutlineColour. */
+#define TYPED_HEADER_STYLES                                                                                      \
+    "PlayResX: 640\nPlayResY: 360\n\n[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "            \
+    "SecondaryColour, OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "   \
+    "Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\nStyle: Default,"      \
+    "DejaVu Sans,40,&H00FFFFFF,&H000000FF,&H000000FF,&H00000000,0,0,0,0,100,100,0,0,1,3,0,5,10,10,10,1\n\n"      \
+    "[Events]\nFormat: ReadOrder, Layer, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+
+typedef struct {
+    guint left, top, right, bottom; /* inclusive */
+    gboolean red_border;
+} Ink;
+
+static Ink ink_of(GstBuffer *frame)
+{
+    Ink ink = {WIDTH, HEIGHT, 0, 0, FALSE};
+    GstMapInfo map;
+    fail_unless(gst_buffer_map(frame, &map, GST_MAP_READ));
+    for (guint y = 0; y < HEIGHT; y++) {
+        for (guint x = 0; x < WIDTH; x++) {
+            const guint8 *p = map.data + (y * WIDTH + x) * 4;
+            if (p[0] == GREY && p[1] == GREY && p[2] == GREY)
+                continue;
+            ink.left = MIN(ink.left, x), ink.right = MAX(ink.right, x);
+            ink.top = MIN(ink.top, y), ink.bottom = MAX(ink.bottom, y);
+            ink.red_border |= p[0] > 200 && p[1] < 60 && p[2] < 60;
+        }
+    }
+    gst_buffer_unmap(frame, &map);
+    return ink;
+}
+
+GST_START_TEST(test_track_type_from_caps)
+{
+    static const struct {
+        const char *caps;
+        const char *script_type; /* the header's own line, or "" */
+        gboolean ass;
+    } cases[] = {
+        {"application/x-ass", "", TRUE},
+        {"application/x-ass", "ScriptType: v4.00+\n", TRUE},
+        {"application/x-ssa", "", FALSE},
+        {"application/x-ass", "ScriptType: v4.00\n", FALSE}, /* the header's own type wins */
+    };
+    for (guint c = 0; c < G_N_ELEMENTS(cases); c++) {
+        gchar *text = g_strconcat("[Script Info]\n", cases[c].script_type, TYPED_HEADER_STYLES, NULL);
+        GstBuffer *header = gst_buffer_new_memdup(text, strlen(text));
+        GstCaps *caps = gst_caps_new_simple(cases[c].caps, "codec_data", GST_TYPE_BUFFER, header, NULL);
+        gchar *caps_text = gst_caps_to_string(caps);
+        Rig rig = rig_new(caps_text, NULL, FALSE);
+        push_event_line(&rig, "0,0,Default,,0,0,0,,Middle", GST_SECOND, 2 * GST_SECOND);
+        GstBuffer *frame = frame_at(&rig, 2 * GST_SECOND);
+        const Ink ink = ink_of(frame);
+        fail_unless(ink.left < ink.right, "case %u: nothing drawn", c);
+        const guint middle_x = (ink.left + ink.right) / 2, middle_y = (ink.top + ink.bottom) / 2;
+        if (cases[c].ass) {
+            fail_unless(ABS((gint)middle_x - WIDTH / 2) < WIDTH / 16 && ABS((gint)middle_y - HEIGHT / 2) < HEIGHT / 16,
+                        "case %u: ink centred at %u,%u, not in the middle", c, middle_x, middle_y);
+        } else {
+            fail_unless(ink.left < WIDTH / 8 && ink.top < HEIGHT / 8, "case %u: ink from %u,%u, not at the top left", c,
+                        ink.left, ink.top);
+        }
+        fail_unless_equals_int(ink.red_border, cases[c].ass);
+        gst_buffer_unref(frame);
+        rig_free(&rig);
+        g_free(caps_text);
+        gst_caps_unref(caps);
+        gst_buffer_unref(header);
+        g_free(text);
+    }
+}
+GST_END_TEST;
+
 /* A file that cannot be read fails with the reason found in the text as
  * decoded (from UTF-16 by its mark, from subtitle-encoding's charset), and
  * the video goes on without subtitles. */
@@ -412,6 +487,7 @@ static Suite *textsubsoverlay_suite(void)
     suite_add_tcase(suite, tc);
     tcase_add_test(tc, test_attach_or_blend);
     tcase_add_test(tc, test_track_events);
+    tcase_add_test(tc, test_track_type_from_caps);
     tcase_add_test(tc, test_unreadable_files);
     tcase_add_test(tc, test_microdvd_counts_video_frames);
     tcase_add_test(tc, test_host_and_attached_fonts);
