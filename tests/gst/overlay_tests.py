@@ -15,8 +15,8 @@ import shutil
 import subprocess
 import sys
 
-from gst_tools import MIN_TEXT_PIXELS, grab_frames, launch, make_black_video, png_rows, tool_environment
-from pipeline_tests import PLAYBIN_CASES, PLAYBIN_VIDEO_SECONDS, check_frames, fail, failures
+from gst_tools import MIN_TEXT_PIXELS, launch, make_black_video, png_rows, tool_environment
+from pipeline_tests import PLAYBIN_CASES, PLAYBIN_VIDEO_SECONDS, check_film, fail, failures
 
 
 # ---- Frames against the drawing library's own -------------------------------
@@ -158,22 +158,6 @@ def check_drawn_frames(work_dir, env):
 # ---- playbin -------------------------------------------------------------------
 
 
-def check_film(name, video, subtitles, with_text, without_text, env):
-    """playbin plugs the overlay alone and draws each entry in its middle and
-    nothing between, played through and after a flushing seek to each time."""
-    times = sorted(with_text + without_text)
-    plugged, played, problem = grab_frames(video, subtitles, times, env, play=True)
-    _, sought, seek_problem = grab_frames(video, subtitles, times, env)
-    print(f"{name}: plugged {plugged}, played {played}, after seeks {sought}")
-    if problem or seek_problem or plugged != ["textsubsoverlay"]:
-        fail(f"{name}: plugged {plugged}\n{problem or seek_problem or ''}")
-        return
-    check_frames(name, "played", played, with_text, without_text)
-    check_frames(name, "after a seek", sought, with_text, without_text)
-    if played != sought:
-        fail(f"{name}: frames after seeks {sought} differ from the frames played {played}")
-
-
 def check_playbin(samples_dir, work_dir, env):
     video = os.path.join(work_dir, "black.ogv")
     problem = make_black_video(video, PLAYBIN_VIDEO_SECONDS, env)
@@ -181,7 +165,7 @@ def check_playbin(samples_dir, work_dir, env):
         fail(f"making the video: {problem}")
         return
     for name, with_text, without_text in PLAYBIN_CASES:
-        check_film(name, video, os.path.join(samples_dir, name), with_text, without_text, env)
+        check_film(name, video, os.path.join(samples_dir, name), with_text, without_text, env, "textsubsoverlay")
 
 
 def check_matroska(samples_dir, work_dir, env):
@@ -199,7 +183,7 @@ def check_matroska(samples_dir, work_dir, env):
         return
     for case, with_text, without_text in PLAYBIN_CASES:
         if case == name:
-            check_film(f"{name} in Matroska", film, "-", with_text, without_text, env)
+            check_film(f"{name} in Matroska", film, "-", with_text, without_text, env, "textsubsoverlay")
 
 
 def main():

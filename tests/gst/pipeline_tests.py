@@ -116,6 +116,34 @@ def check_frames(name, mode, pixels, with_text, without_text):
             fail(f"{name}, {mode}: {pixels.get(time)} text pixels at {time} ms, want none")
 
 
+def check_film(name, video, subtitles, with_text, without_text, env, renderer, seek_alone_again=False):
+    """playbin plugs renderer alone and its frames show each entry in its
+    middle and nothing between, played through and after a flushing seek to
+    each time (the two the same). seek_alone_again: textoverlay seeks its
+    video before its text, so under load the frames after a seek can still
+    carry the text of the position before it, with any parser; each such
+    time is then sought again alone, from the start, where no case shows
+    text."""
+    times = sorted(with_text + without_text)
+    plugged, played, problem = grab_frames(video, subtitles, times, env, play=True)
+    _, sought, seek_problem = grab_frames(video, subtitles, times, env)
+    if seek_alone_again and sought != played and not seek_problem:
+        print(f"{name}: after seeks {sought}, each differing time once more alone")
+        sought = dict(sought)
+        for time in [t for t in times if sought.get(t) != played.get(t)]:
+            _, alone, problem_alone = grab_frames(video, subtitles, [time], env)
+            sought[time] = alone.get(time)
+            seek_problem = seek_problem or problem_alone
+    print(f"{name}: plugged {plugged}, played {played}, after seeks {sought}")
+    if problem or seek_problem or plugged != [renderer]:
+        fail(f"{name}: plugged {plugged}\n{problem or seek_problem or ''}")
+        return
+    check_frames(name, "played", played, with_text, without_text)
+    check_frames(name, "after a seek", sought, with_text, without_text)
+    if played != sought:
+        fail(f"{name}: frames after seeks {sought} differ from the frames played {played}")
+
+
 def check_playbin(samples_dir, work_dir, env):
     """playbin with suburi, as a player plays a film with a subtitle file:
     the frames show each entry's text in its middle and none between
@@ -128,29 +156,8 @@ def check_playbin(samples_dir, work_dir, env):
         fail(f"making the video: {problem}")
         return
     for name, with_text, without_text in PLAYBIN_CASES:
-        subtitles = os.path.join(samples_dir, name)
-        times = sorted(with_text + without_text)
-        plugged, played, problem = grab_frames(video, subtitles, times, env, play=True)
-        _, sought, seek_problem = grab_frames(video, subtitles, times, env)
-        if sought != played and not seek_problem:
-            # textoverlay seeks its video before its text: under load the
-            # frames after a seek can still carry the text of the position
-            # before it, with any parser. Each such time is sought again
-            # alone, from the start, where no case shows text.
-            print(f"{name}: after seeks {sought}, each differing time once more alone")
-            sought = dict(sought)
-            for time in [t for t in times if sought.get(t) != played.get(t)]:
-                _, alone, problem_alone = grab_frames(video, subtitles, [time], env)
-                sought[time] = alone.get(time)
-                seek_problem = seek_problem or problem_alone
-        print(f"{name}: plugged {plugged}, played {played}, after seeks {sought}")
-        if problem or seek_problem or plugged != ["textsubsparse"]:
-            fail(f"{name}: plugged {plugged}\n{problem or seek_problem or ''}")
-            continue
-        check_frames(name, "played", played, with_text, without_text)
-        check_frames(name, "after a seek", sought, with_text, without_text)
-        if played != sought:
-            fail(f"{name}: frames after seeks differ from the frames played")
+        check_film(name, video, os.path.join(samples_dir, name), with_text, without_text, env, "textsubsparse",
+                   seek_alone_again=True)
     check_playbin_charsets(video, work_dir, env)
     ranks = ",".join(filter(None, [env.get("GST_PLUGIN_FEATURE_RANK"), "textsubsparse:NONE"]))
     ranked_down = dict(env, GST_PLUGIN_FEATURE_RANK=ranks)
