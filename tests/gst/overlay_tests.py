@@ -183,7 +183,10 @@ def check_matroska(samples_dir, work_dir, env):
         return
     for case, with_text, without_text in PLAYBIN_CASES:
         if case == name:
-            check_film(f"{name} in Matroska", film, "-", with_text, without_text, env, "textsubsoverlay")
+            # The overlay does not hold the video for a track's events, so
+            # after a seek an event the demuxer sends late can miss a frame.
+            check_film(f"{name} in Matroska", film, "-", with_text, without_text, env, "textsubsoverlay",
+                       seek_alone_again=True)
 
 
 def main():

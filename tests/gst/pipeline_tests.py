@@ -119,11 +119,11 @@ def check_frames(name, mode, pixels, with_text, without_text):
 def check_film(name, video, subtitles, with_text, without_text, env, renderer, seek_alone_again=False):
     """playbin plugs renderer alone and its frames show each entry in its
     middle and nothing between, played through and after a flushing seek to
-    each time (the two the same). seek_alone_again: textoverlay seeks its
-    video before its text, so under load the frames after a seek can still
-    carry the text of the position before it, with any parser; each such
-    time is then sought again alone, from the start, where no case shows
-    text."""
+    each time (the two the same). seek_alone_again, for pipelines whose
+    subtitles can settle after the video under load (textoverlay seeks its
+    video before its text, with any parser; a demuxed track's events can
+    come late): each time whose frame differs is sought again alone, from
+    the start, where no case shows text."""
     times = sorted(with_text + without_text)
     plugged, played, problem = grab_frames(video, subtitles, times, env, play=True)
     _, sought, seek_problem = grab_frames(video, subtitles, times, env)
