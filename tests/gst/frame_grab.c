@@ -7,9 +7,10 @@
  *
  * The video should be black (videotestsrc pattern=black): every pixel the
  * overlay lights counts as text. By default each time is reached with a
- * flushing, accurate seek in PAUSED to a few frames before it, and the frame
- * is the one played then; --play plays the file through once instead and
- * takes, for each time, the frame shown then. SUBTITLES "-" plays the video's
+ * flushing, accurate seek in PAUSED to some frames before it, and the frame
+ * is the one played then, once a parser's subtitles have followed the seek;
+ * --play plays the file through once instead and takes, for each time, the
+ * frame shown then. SUBTITLES "-" plays the video's
  * own subtitle track. Prints "plugged FACTORY" for each subtitle parser or
  * renderer playbin plugged, "text PTS_MS TEXT" for each buffer it sends (line breaks
  * as \n), and "TIME_MS PIXELS" per time; --png also saves each
@@ -26,6 +27,9 @@
 /* A pixel with a channel above this is lit by the overlay, not the video. */
 #define LIT_CHANNEL 96
 #define FRAME_CAPS "video/x-raw, format=(string)RGB"
+/* Parsed text (from a parser upstream of the renderer) rather than a file
+ * or a demuxed track the renderer reads itself. */
+#define PARSED_TEXT_CAPS "text/x-raw"
 
 typedef struct {
     gboolean play;
@@ -92,15 +96,107 @@ static GstPadProbeReturn print_text(GstPad *pad, GstPadProbeInfo *info, gpointer
     return GST_PAD_PROBE_OK;
 }
 
+/* How far the renderer's subtitle pad is through serving a seek: a parser
+ * upstream flushes it, sends a segment, then the text (or a gap) at the new
+ * position. Until then the renderer may still draw the text from before the
+ * seek, or none (textoverlay takes the video's flush first). */
+typedef enum { TEXT_WAITING, TEXT_FLUSHED, TEXT_SEGMENT, TEXT_SETTLED } TextState;
+
+typedef struct {
+    GMutex lock;
+    GCond changed;
+    GstPad *pad; /* the renderer's subtitle sink pad, once plugged */
+    TextState state;
+} TextWatch;
+
+static TextState next_text_state(TextState state, GstPadProbeInfo *info)
+{
+    if (info->type & GST_PAD_PROBE_TYPE_BUFFER)
+        return state == TEXT_SEGMENT ? TEXT_SETTLED : state;
+    switch (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info))) {
+    case GST_EVENT_FLUSH_STOP:
+        return TEXT_FLUSHED;
+    case GST_EVENT_SEGMENT:
+        return state == TEXT_FLUSHED ? TEXT_SEGMENT : state;
+    case GST_EVENT_GAP:
+    case GST_EVENT_EOS:
+        return state == TEXT_SEGMENT ? TEXT_SETTLED : state;
+    default:
+        return state;
+    }
+}
+
+static GstPadProbeReturn watch_text(GstPad *pad, GstPadProbeInfo *info, gpointer user_data)
+{
+    (void)pad;
+    TextWatch *watch = user_data;
+    g_mutex_lock(&watch->lock);
+    watch->state = next_text_state(watch->state, info);
+    g_cond_broadcast(&watch->changed);
+    g_mutex_unlock(&watch->lock);
+    return GST_PAD_PROBE_OK;
+}
+
+static void watch_subtitle_pad(TextWatch *watch, GstElement *renderer)
+{
+    GstIterator *pads = gst_element_iterate_sink_pads(renderer);
+    GValue item = G_VALUE_INIT;
+    while (!watch->pad && gst_iterator_next(pads, &item) == GST_ITERATOR_OK) {
+        GstPad *pad = g_value_get_object(&item);
+        if (strcmp(GST_PAD_NAME(pad), "video_sink") != 0) {
+            watch->pad = gst_object_ref(pad);
+            gst_pad_add_probe(pad,
+                              GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                                  GST_PAD_PROBE_TYPE_EVENT_FLUSH,
+                              watch_text, watch, NULL);
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(pads);
+}
+
+/* Whether the renderer takes text from a parser, whose seek must settle. */
+static gboolean takes_parsed_text(TextWatch *watch)
+{
+    GstCaps *caps = watch->pad ? gst_pad_get_current_caps(watch->pad) : NULL;
+    if (!caps)
+        return FALSE;
+    const gboolean parsed = gst_structure_has_name(gst_caps_get_structure(caps, 0), PARSED_TEXT_CAPS);
+    gst_caps_unref(caps);
+    return parsed;
+}
+
+static void expect_text_seek(TextWatch *watch)
+{
+    g_mutex_lock(&watch->lock);
+    watch->state = TEXT_WAITING;
+    g_mutex_unlock(&watch->lock);
+}
+
+static gboolean wait_for_text_seek(TextWatch *watch)
+{
+    const gint64 deadline = g_get_monotonic_time() + WAIT_LIMIT / GST_USECOND;
+    g_mutex_lock(&watch->lock);
+    while (watch->state != TEXT_SETTLED && g_cond_wait_until(&watch->changed, &watch->lock, deadline))
+        ;
+    const gboolean settled = watch->state == TEXT_SETTLED;
+    g_mutex_unlock(&watch->lock);
+    if (!settled)
+        fprintf(stderr, "the subtitles did not follow the seek in time\n");
+    return settled;
+}
+
 /* Subtitle parsers and renderers as playbin plugs them, anywhere in its
  * bins, and the text the parsers send. */
 static void on_element_added(GstBin *bin, GstBin *sub_bin, GstElement *element, gpointer user_data)
 {
-    (void)bin, (void)sub_bin, (void)user_data;
+    (void)bin, (void)sub_bin;
     GstElementFactory *factory = gst_element_get_factory(element);
     const char *klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : NULL;
     if (klass && strstr(klass, "Overlay/Subtitle") && !GST_IS_BIN(element)) { /* not subtitleoverlay itself */
         printf("plugged %s\n", GST_OBJECT_NAME(factory));
+        watch_subtitle_pad(user_data, element);
         return;
     }
     if (!klass || !strstr(klass, "Parser/Subtitle"))
@@ -113,7 +209,7 @@ static void on_element_added(GstBin *bin, GstBin *sub_bin, GstElement *element, 
     }
 }
 
-static GstElement *make_playbin(const GrabOptions *options, GstElement **sink_out)
+static GstElement *make_playbin(const GrabOptions *options, TextWatch *watch, GstElement **sink_out)
 {
     GstElement *playbin = gst_element_factory_make("playbin", NULL);
     GstElement *sink = gst_element_factory_make("appsink", NULL);
@@ -128,7 +224,7 @@ static GstElement *make_playbin(const GrabOptions *options, GstElement **sink_ou
     g_object_set(playbin, "uri", options->video_uri, "video-sink", sink, "audio-sink", audio, NULL);
     if (options->subtitle_uri)
         g_object_set(playbin, "suburi", options->subtitle_uri, NULL);
-    g_signal_connect(playbin, "deep-element-added", G_CALLBACK(on_element_added), NULL);
+    g_signal_connect(playbin, "deep-element-added", G_CALLBACK(on_element_added), watch);
     *sink_out = sink;
     return playbin;
 }
@@ -239,12 +335,11 @@ static void back_to_paused(GstElement *playbin)
 }
 
 /* For each time, a flushing seek SETTLE_FRAMES frames before it and the
- * frame played at it. textoverlay sends a seek to the video before the
- * text, so under load the first frames after a seek can pass before the
- * text is flushed and sent again (with any parser); a viewer sees the
- * frames after them, settled. */
-#define SETTLE_FRAMES 3
-static gboolean grab_by_seeking(const GrabOptions *options, GstElement *playbin, GstElement *sink)
+ * frame played at it, once the subtitles have followed the seek. The frames
+ * the video queues while paused can pass the renderer before the subtitles
+ * do; SETTLE_FRAMES is more than those, and a viewer sees the frames after. */
+#define SETTLE_FRAMES 12
+static gboolean grab_by_seeking(const GrabOptions *options, TextWatch *watch, GstElement *playbin, GstElement *sink)
 {
     gst_element_set_state(playbin, GST_STATE_PAUSED);
     if (!wait_for(playbin, GST_MESSAGE_ASYNC_DONE))
@@ -253,16 +348,18 @@ static gboolean grab_by_seeking(const GrabOptions *options, GstElement *playbin,
     const GstClockTime frame = first ? GST_BUFFER_DURATION(gst_sample_get_buffer(first)) : 0;
     if (first)
         gst_sample_unref(first);
+    const gboolean parsed = takes_parsed_text(watch);
     for (int t = 0; t < options->time_count; t++) {
         const GstClockTime time = (GstClockTime)options->times_ms[t] * GST_MSECOND;
         const GstClockTime settle = GST_CLOCK_TIME_IS_VALID(frame) ? SETTLE_FRAMES * frame : 0;
         const GstClockTime target = time > settle ? time - settle : 0;
+        expect_text_seek(watch);
         if (!gst_element_seek_simple(playbin, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE,
                                      (gint64)target)) {
             fprintf(stderr, "seek to %" G_GUINT64_FORMAT " ms refused\n", target / GST_MSECOND);
             return FALSE;
         }
-        if (!wait_for(playbin, GST_MESSAGE_ASYNC_DONE))
+        if (!wait_for(playbin, GST_MESSAGE_ASYNC_DONE) || (parsed && !wait_for_text_seek(watch)))
             return FALSE;
         gst_element_set_state(playbin, GST_STATE_PLAYING);
         GstSample *sample = pull_frame_at(sink, time);
@@ -305,11 +402,18 @@ int main(int argc, char **argv)
     GrabOptions options = {FALSE, NULL, NULL, NULL, NULL, 0};
     parse_arguments(argc, argv, &options);
     GstElement *sink = NULL;
-    GstElement *playbin = make_playbin(&options, &sink);
+    TextWatch watch = {0};
+    g_mutex_init(&watch.lock);
+    g_cond_init(&watch.changed);
+    GstElement *playbin = make_playbin(&options, &watch, &sink);
     const gboolean ok = options.play ? grab_by_playing(&options, playbin, sink)
-                                     : grab_by_seeking(&options, playbin, sink);
+                                     : grab_by_seeking(&options, &watch, playbin, sink);
     gst_element_set_state(playbin, GST_STATE_NULL);
     gst_object_unref(playbin);
+    if (watch.pad)
+        gst_object_unref(watch.pad);
+    g_mutex_clear(&watch.lock);
+    g_cond_clear(&watch.changed);
     g_free(options.times_ms);
     g_free(options.video_uri);
     g_free(options.subtitle_uri);

@@ -119,11 +119,10 @@ def check_frames(name, mode, pixels, with_text, without_text):
 def check_film(name, video, subtitles, with_text, without_text, env, renderer, seek_alone_again=False):
     """playbin plugs renderer alone and its frames show each entry in its
     middle and nothing between, played through and after a flushing seek to
-    each time (the two the same). seek_alone_again, for pipelines whose
-    subtitles can settle after the video under load (textoverlay seeks its
-    video before its text, with any parser; a demuxed track's events can
-    come late): each time whose frame differs is sought again alone, from
-    the start, where no case shows text."""
+    each time (the two the same). seek_alone_again, for a demuxed track
+    whose events can come after the video under load: each time whose
+    frame differs is sought again alone, from the start, where no case
+    shows text."""
     times = sorted(with_text + without_text)
     plugged, played, problem = grab_frames(video, subtitles, times, env, play=True)
     _, sought, seek_problem = grab_frames(video, subtitles, times, env)
@@ -156,8 +155,7 @@ def check_playbin(samples_dir, work_dir, env):
         fail(f"making the video: {problem}")
         return
     for name, with_text, without_text in PLAYBIN_CASES:
-        check_film(name, video, os.path.join(samples_dir, name), with_text, without_text, env, "textsubsparse",
-                   seek_alone_again=True)
+        check_film(name, video, os.path.join(samples_dir, name), with_text, without_text, env, "textsubsparse")
     check_playbin_charsets(video, work_dir, env)
     ranks = ",".join(filter(None, [env.get("GST_PLUGIN_FEATURE_RANK"), "textsubsparse:NONE"]))
     ranked_down = dict(env, GST_PLUGIN_FEATURE_RANK=ranks)
