@@ -632,6 +632,17 @@ static GstHarness *track_harness(const char *media_type, const char *header, gsi
     return h;
 }
 
+/* The text of a buffer the element sent (taken). */
+static gchar *buffer_text(GstBuffer *buffer)
+{
+    GstMapInfo map;
+    fail_unless(gst_buffer_map(buffer, &map, GST_MAP_READ));
+    gchar *text = g_strndup((const gchar *)map.data, map.size);
+    gst_buffer_unmap(buffer, &map);
+    gst_buffer_unref(buffer);
+    return text;
+}
+
 static void push_track_event(GstHarness *h, const TrackEvent *event)
 {
     const gsize size = strlen(event->line);
@@ -639,6 +650,14 @@ static void push_track_event(GstHarness *h, const TrackEvent *event)
     GST_BUFFER_PTS(buffer) = event->start;
     GST_BUFFER_DURATION(buffer) = event->duration;
     fail_unless_equals_int(gst_harness_push(h, buffer), GST_FLOW_OK);
+}
+
+/* A SubStation time, "H:MM:SS.CC". */
+static GstClockTime script_time(const char *field)
+{
+    guint hours, minutes, seconds, centiseconds;
+    fail_unless(sscanf(field, "%u:%u:%u.%u", &hours, &minutes, &seconds, &centiseconds) == 4, "%s", field);
+    return ((hours * 60 + minutes) * 60 + seconds) * GST_SECOND + centiseconds * 10 * GST_MSECOND;
 }
 
 /* A script split as a demuxer splits it: the header (all before the first
@@ -655,13 +674,7 @@ static gchar *split_script(const char *script, GArray *events)
             continue;
         gchar **fields = g_strsplit(lines[i] + strlen("Dialogue:"), ",", 4);
         fail_unless(g_strv_length(fields) == 4, "%s", lines[i]);
-        guint times[2][4];
-        for (guint t = 0; t < 2; t++)
-            fail_unless(sscanf(fields[1 + t], "%u:%u:%u.%u", &times[t][0], &times[t][1], &times[t][2], &times[t][3]) == 4);
-        const GstClockTime start =
-            ((times[0][0] * 60 + times[0][1]) * 60 + times[0][2]) * GST_SECOND + times[0][3] * 10 * GST_MSECOND;
-        const GstClockTime end =
-            ((times[1][0] * 60 + times[1][1]) * 60 + times[1][2]) * GST_SECOND + times[1][3] * 10 * GST_MSECOND;
+        const GstClockTime start = script_time(fields[1]), end = script_time(fields[2]);
         TrackEvent event = {start, end - start, g_strdup_printf("%u,%s,%s", events->len, g_strstrip(fields[0]), fields[3])};
         guint at = events->len;
         while (at > 0 && g_array_index(events, TrackEvent, at - 1).start > start)
@@ -690,13 +703,9 @@ static void read_seed_as_track(const gchar *path)
     g_strfreev(lines);
     GstBuffer *buffer;
     while ((buffer = gst_harness_try_pull(h)) != NULL) {
-        GstMapInfo map;
-        fail_unless(gst_buffer_map(buffer, &map, GST_MAP_READ));
-        gchar *text = g_strndup((const gchar *)map.data, map.size);
+        gchar *text = buffer_text(buffer);
         fail_unless(element_run_markup_is_valid(text), "%s as a track: not valid markup: %s", path, text);
         g_free(text);
-        gst_buffer_unmap(buffer, &map);
-        gst_buffer_unref(buffer);
     }
     gst_harness_teardown(h);
     g_free(data);
@@ -739,13 +748,9 @@ GST_START_TEST(test_track_events)
             push_track_event(h, event);
             GstBuffer *buffer = gst_harness_pull(h);
             append_time(times, GST_BUFFER_PTS(buffer), GST_BUFFER_DURATION(buffer));
-            GstMapInfo map;
-            fail_unless(gst_buffer_map(buffer, &map, GST_MAP_READ));
-            gchar *text = g_strndup((const gchar *)map.data, map.size);
+            gchar *text = buffer_text(buffer);
             fail_unless_equals_string(text, g_ptr_array_index(whole->texts, e));
             g_free(text);
-            gst_buffer_unmap(buffer, &map);
-            gst_buffer_unref(buffer);
         }
         fail_unless_equals_string(times->str, whole->times->str);
         g_string_free(times, TRUE);
