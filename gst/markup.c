@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+/* Room for the longest line the library renders, with its line breaks. */
+#define RENDER_OUTPUT_SIZE (2 * TEXTSUBS_ENTRY_TEXT_SIZE)
 #define PANGO_UNITS_PER_POINT 1024u
 #define PANGO_ALPHA_OPAQUE 65535u
 #define RECORD_ALPHA_OPAQUE 255u
@@ -125,4 +127,26 @@ gchar *textsubs_gst_line_text(const char *text, gsize text_length, const textsub
     if (!options->markup)
         return as_utf8(text, text_length);
     return markup_text(text, text_length, line, options);
+}
+
+/* The renderer cuts the text it is given in place: it renders a copy, which
+ * the runs' font names may point into until the text is built. */
+gchar *textsubs_gst_render_line_text(textsubs_context *handle, const char *text, guint32 start_ms, guint32 end_ms,
+                                     const TextsubsGstTextOptions *options)
+{
+    gchar *copy = g_strdup(text);
+    gchar *out = g_malloc(RENDER_OUTPUT_SIZE);
+    textsubs_line *line = g_new0(textsubs_line, 1);
+    out[0] = '\0';
+    gchar *built = NULL;
+    if (zntextsubs_process_line(handle, copy, out, RENDER_OUTPUT_SIZE, line, 0, start_ms, end_ms) == ZN_OK) {
+        const gsize length = strnlen(out, RENDER_OUTPUT_SIZE - 1);
+        if (length > 0)
+            built = textsubs_gst_line_text(out, length, line, options);
+    }
+    textsubs_free_runs(line);
+    g_free(line);
+    g_free(out);
+    g_free(copy);
+    return built;
 }

@@ -31,6 +31,12 @@ typedef struct {
 gchar *textsubs_gst_line_text(const char *text, gsize text_length, const textsubs_line *line,
                               const TextsubsGstTextOptions *options);
 
+/* A line of the handle (an entry's raw text or a track's event line)
+ * rendered with its times, as the text of one buffer: NULL when the line
+ * does not render or renders to no text. */
+gchar *textsubs_gst_render_line_text(textsubs_context *handle, const char *text, guint32 start_ms, guint32 end_ms,
+                                     const TextsubsGstTextOptions *options);
+
 G_END_DECLS
 
 #endif

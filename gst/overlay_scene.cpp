@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "event_layer.h"
+#include "substation_track.h"
 #include "textsubs.hpp"
 
 namespace {
@@ -19,9 +20,6 @@ namespace {
 // time per frame stay bounded.
 constexpr size_t MAX_TRACK_EVENTS = 4096;
 constexpr size_t MAX_LINES_ON_SCREEN = 1024;
-
-// The script type an ASS track's header is read under.
-constexpr char ASS_SCRIPT_TYPE[] = "[Script Info]\nScriptType: v4.00+\n";
 
 // A demuxed event: its line and times, as the track gave them.
 struct track_event {
@@ -43,7 +41,7 @@ struct TextsubsGstScene {
     textsubs_draw *draw = nullptr;
     uint32_t width = 0, height = 0;
     textsubs_context *file = nullptr; // borrowed
-    textsubs::Subtitles track;        // a handle without a file
+    textsubs_context *track = nullptr; // a handle without a file, owned
     std::vector<track_event> events;
     // Rendered lines, reused frame to frame, and what is drawn from them.
     std::vector<std::unique_ptr<textsubs::Line>> rendered;
@@ -55,6 +53,12 @@ struct TextsubsGstScene {
         if (used == rendered.size())
             rendered.push_back(std::make_unique<textsubs::Line>());
         return *rendered[used];
+    }
+    void close_track()
+    {
+        if (track)
+            zntextsubs_close(track);
+        track = nullptr;
     }
     void gather_file(uint32_t time_ms);
     void gather_track(uint32_t time_ms);
@@ -78,7 +82,7 @@ void textsubs_gst_scene_free(TextsubsGstScene *scene)
     if (!scene)
         return;
     scene->rendered.clear(); // the lines before the handle they were rendered with
-    scene->track.close();
+    scene->close_track();
     textsubs_draw_free(scene->draw);
     delete scene;
 }
@@ -123,7 +127,7 @@ void textsubs_gst_scene_reset(TextsubsGstScene *scene)
     scene->on_screen.clear();
     scene->file = nullptr;
     scene->events.clear();
-    scene->track.close();
+    scene->close_track();
 }
 
 void textsubs_gst_scene_use_file(TextsubsGstScene *scene, textsubs_context *handle)
@@ -135,20 +139,8 @@ void textsubs_gst_scene_use_file(TextsubsGstScene *scene, textsubs_context *hand
 gboolean textsubs_gst_scene_use_track(TextsubsGstScene *scene, guint32 format, const guint8 *header, gsize size)
 {
     textsubs_gst_scene_reset(scene);
-    if (scene->track.open(nullptr, {format, 0, 25, 1}) != ZN_OK)
-        return FALSE;
-    // The library reads a header without a ScriptType line as legacy SSA;
-    // a track's caps already say which it is, so an ASS track starts from
-    // the ASS type and a ScriptType line of its own still overrides it.
-    if (format == TEXTSUBS_FORMAT_ASS)
-        (void)zntextsubs_parse_header(scene->track.get(), ASS_SCRIPT_TYPE, uint32_t(sizeof ASS_SCRIPT_TYPE - 1));
-    if (!header || size == 0 || size >= UINT32_MAX)
-        return TRUE;
-    // A last line without its line end is not read.
-    std::string text(reinterpret_cast<const char *>(header), size);
-    text += '\n';
-    (void)zntextsubs_parse_header(scene->track.get(), text.data(), uint32_t(text.size()));
-    return TRUE;
+    scene->track = textsubs_gst_track_open(format, header, size);
+    return scene->track != nullptr;
 }
 
 void textsubs_gst_scene_add_event(TextsubsGstScene *scene, const guint8 *line, gsize size, guint32 start_ms,
@@ -156,9 +148,9 @@ void textsubs_gst_scene_add_event(TextsubsGstScene *scene, const guint8 *line, g
 {
     if (!scene->track)
         return;
-    std::string text(reinterpret_cast<const char *>(line), strnlen(reinterpret_cast<const char *>(line), size));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
+    gchar *read = textsubs_gst_track_event_line(line, size);
+    std::string text(read);
+    g_free(read);
     for (const track_event &event : scene->events) {
         if (event.start_ms == start_ms && event.end_ms == end_ms && event.line == text)
             return;
@@ -220,7 +212,7 @@ void TextsubsGstScene::gather_track(uint32_t time_ms)
         if (event.start_ms > time_ms)
             continue;
         textsubs::Line &line = line_slot(used);
-        if (line.render(track.get(), event.line.c_str(), event.start_ms, event.end_ms) != ZN_OK || !line.get())
+        if (line.render(track, event.line.c_str(), event.start_ms, event.end_ms) != ZN_OK || !line.get())
             continue;
         used++;
         on_screen.push_back({line.get(), line.text(), line.text_length(), event.start_ms, event.end_ms,
@@ -238,7 +230,7 @@ const textsubs_draw_images *textsubs_gst_scene_draw(TextsubsGstScene *scene, gui
         scene->width = width, scene->height = height;
     }
     scene->on_screen.clear();
-    textsubs_context *handle = scene->file ? scene->file : scene->track.get();
+    textsubs_context *handle = scene->file ? scene->file : scene->track;
     if (!handle)
         return &scene->images;
     if (scene->file)

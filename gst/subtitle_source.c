@@ -7,8 +7,6 @@
 #include "zn_platform.h"
 #include "zn_platform_ref.h"
 
-/* Room for the longest entry the library hands out, with its line breaks. */
-#define OUTPUT_SIZE (2 * TEXTSUBS_ENTRY_TEXT_SIZE)
 /* SAMI entries carry this end: they last until the next one starts. */
 #define NO_END_MS 0xFFFFFFFFu
 
@@ -18,8 +16,6 @@ struct TextsubsGstSource {
     gboolean finished;      /* no entry left from the position on */
     gboolean has_rate_line; /* the file's first line is a MicroDVD rate line, never sent */
     textsubs_rate_line rate_line;
-    textsubs_line line;
-    char out[OUTPUT_SIZE];
 };
 
 ZNstatus textsubs_gst_source_open(const guint8 *data, gsize size, const textsubs_profile *profile,
@@ -143,27 +139,6 @@ void textsubs_gst_source_seek(TextsubsGstSource *source, guint32 time_ms)
     position_at(handle, first);
 }
 
-/* The entry's text through the renderer, which cuts the text it is given in
- * place: it renders a copy, which the runs' font names may point into until
- * the markup is built. */
-static gchar *render(TextsubsGstSource *source, const textsubs_raw_entry *raw, const TextsubsGstTextOptions *options)
-{
-    gchar *line_text = g_strdup(raw->text);
-    memset(&source->line, 0, sizeof source->line);
-    source->out[0] = '\0';
-    const ZNstatus status = zntextsubs_process_line(source->handle, line_text, source->out, OUTPUT_SIZE,
-                                                    &source->line, 0, raw->start_ms, raw->end_ms);
-    gchar *text = NULL;
-    if (status == ZN_OK) {
-        const gsize length = strnlen(source->out, OUTPUT_SIZE - 1);
-        if (length > 0)
-            text = textsubs_gst_line_text(source->out, length, &source->line, options);
-    }
-    textsubs_free_runs(&source->line);
-    g_free(line_text);
-    return text;
-}
-
 gboolean textsubs_gst_source_next(TextsubsGstSource *source, const TextsubsGstTextOptions *options,
                                   TextsubsGstEntry *entry)
 {
@@ -186,7 +161,7 @@ gboolean textsubs_gst_source_next(TextsubsGstSource *source, const TextsubsGstTe
         source->has_rate_line && textsubs_is_rate_line_entry(&source->rate_line, indexed->file_offset);
     const gboolean has_text = raw.text && raw.text[0] && !is_rate_line;
     if (has_text && (status == ZN_OK || status == ZN_END_OF_DATA))
-        entry->text = render(source, &raw, options);
+        entry->text = textsubs_gst_render_line_text(handle, raw.text, raw.start_ms, raw.end_ms, options);
     uint32_t end_ms = 0;
     source->finished = zntextsubs_next_entry(handle, &end_ms) != ZN_OK;
     return TRUE;

@@ -14,6 +14,12 @@
  * segments, gaps, tags and EOS describe the bytes, not the entries, and
  * stop here; the element sends its own, with a gap wherever no entry is on
  * screen so that an overlay downstream need not wait for text.
+ *
+ * A demuxed SubStation track (codec_data in the caps holds the script
+ * header; each buffer is one event) is a stream instead: each event goes
+ * out at once as one buffer with its own timestamp and duration, and
+ * upstream's segments, gaps, flushes and EOS pass through, as seeks and
+ * queries pass up to the demuxer.
  */
 #include "textsubsparse.h"
 
@@ -22,6 +28,7 @@
 #include "collected_file.h"
 #include "formats.h"
 #include "markup.h"
+#include "substation_track.h"
 #include "subtitle_source.h"
 #include "textsubs.h"
 
@@ -68,6 +75,12 @@ struct _TextsubsParse {
     guint32 caps_format;
     gint caps_fps_n, caps_fps_d;
     gboolean collected; /* upstream has ended: the task sends from here on */
+
+    /* A demuxed track's header, in upstream's streaming thread; NULL while
+     * the caps are a file's. track_mode tells the other threads, under the
+     * object lock. */
+    textsubs_context *track;
+    gboolean track_mode;
 
     /* Sending, in the source pad's task; the segment under the object lock. */
     TextsubsGstOpenedFile opened;
@@ -125,11 +138,14 @@ static void reset_stream(TextsubsParse *self)
 }
 
 static gboolean finish_collecting(TextsubsParse *self);
+static GstFlowReturn send_track_event(TextsubsParse *self, GstBuffer *buffer);
 
 static GstFlowReturn sink_chain(GstPad *pad, GstObject *parent, GstBuffer *buffer)
 {
     (void)pad;
     TextsubsParse *self = TEXTSUBS_PARSE(parent);
+    if (self->track)
+        return send_track_event(self, buffer);
     GST_OBJECT_LOCK(self);
     const guint64 max_size = self->max_size;
     GST_OBJECT_UNLOCK(self);
@@ -198,39 +214,66 @@ static gboolean finish_collecting(TextsubsParse *self)
     return gst_pad_start_task(self->srcpad, src_loop, self, NULL);
 }
 
-/* A demuxed SubStation track (codec_data in the caps) is a stream for
- * ssaparse, not a file. Refusing it lets auto-plugging pass such tracks on. */
-static gboolean is_whole_file(const GstCaps *caps)
+static gboolean negotiate(TextsubsParse *self);
+
+static void close_track(TextsubsParse *self)
 {
-    return textsubs_gst_caps_are_whole_file(caps);
+    if (self->track)
+        zntextsubs_close(self->track);
+    self->track = NULL;
+    GST_OBJECT_LOCK(self);
+    self->track_mode = FALSE;
+    GST_OBJECT_UNLOCK(self);
 }
 
-static gboolean sink_query(GstPad *pad, GstObject *parent, GstQuery *query)
+/* A track's caps: its header on a handle, and the caps of the text sent. */
+static gboolean start_track(TextsubsParse *self, GstCaps *caps)
 {
-    if (GST_QUERY_TYPE(query) != GST_QUERY_ACCEPT_CAPS)
-        return gst_pad_query_default(pad, parent, query);
-    GstCaps *caps;
-    gst_query_parse_accept_caps(query, &caps);
-    gboolean accepted = FALSE;
-    if (gst_pad_query_default(pad, parent, query))
-        gst_query_parse_accept_caps_result(query, &accepted);
-    gst_query_set_accept_caps_result(query, accepted && is_whole_file(caps));
+    close_track(self);
+    const GstStructure *structure = gst_caps_get_structure(caps, 0);
+    const GValue *value = gst_structure_get_value(structure, "codec_data");
+    GstBuffer *header = value && G_VALUE_HOLDS(value, GST_TYPE_BUFFER) ? gst_value_get_buffer(value) : NULL;
+    GstMapInfo map = {0};
+    if (header && !gst_buffer_map(header, &map, GST_MAP_READ))
+        header = NULL;
+    self->track = textsubs_gst_track_open(textsubs_gst_format_from_caps(caps), header ? map.data : NULL,
+                                          header ? map.size : 0);
+    if (header)
+        gst_buffer_unmap(header, &map);
+    if (!self->track) {
+        GST_ELEMENT_ERROR(self, LIBRARY, INIT, (NULL), ("cannot open a handle for the track's header"));
+        return FALSE;
+    }
+    GST_OBJECT_LOCK(self);
+    self->track_mode = TRUE;
+    GST_OBJECT_UNLOCK(self);
+    self->caps_sent = FALSE;
+    return negotiate(self);
+}
+
+static gboolean in_track_mode(TextsubsParse *self)
+{
+    GST_OBJECT_LOCK(self);
+    const gboolean track_mode = self->track_mode;
+    GST_OBJECT_UNLOCK(self);
+    return track_mode;
+}
+
+static gboolean set_sink_caps(TextsubsParse *self, GstCaps *caps)
+{
+    if (gst_caps_get_size(caps) == 0)
+        return FALSE;
+    if (!textsubs_gst_caps_are_whole_file(caps))
+        return start_track(self, caps);
+    close_track(self);
+    store_caps(self, caps);
     return TRUE;
 }
 
-static gboolean sink_event(GstPad *pad, GstObject *parent, GstEvent *event)
+/* Upstream's events while it sends a whole file. */
+static gboolean file_event(TextsubsParse *self, GstPad *pad, GstObject *parent, GstEvent *event)
 {
-    TextsubsParse *self = TEXTSUBS_PARSE(parent);
     switch (GST_EVENT_TYPE(event)) {
-    case GST_EVENT_CAPS: {
-        GstCaps *caps;
-        gst_event_parse_caps(event, &caps);
-        const gboolean whole_file = is_whole_file(caps);
-        if (whole_file)
-            store_caps(self, caps);
-        gst_event_unref(event);
-        return whole_file;
-    }
     case GST_EVENT_SEGMENT:
     case GST_EVENT_TAG:
         /* The element times its own output and tags it. */
@@ -255,6 +298,22 @@ static gboolean sink_event(GstPad *pad, GstObject *parent, GstEvent *event)
     default:
         return gst_pad_event_default(pad, parent, event);
     }
+}
+
+static gboolean sink_event(GstPad *pad, GstObject *parent, GstEvent *event)
+{
+    TextsubsParse *self = TEXTSUBS_PARSE(parent);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
+        GstCaps *caps;
+        gst_event_parse_caps(event, &caps);
+        const gboolean accepted = set_sink_caps(self, caps);
+        gst_event_unref(event);
+        return accepted;
+    }
+    /* A track's segments, gaps, flushes and EOS are the text's too. */
+    if (self->track)
+        return gst_pad_event_default(pad, parent, event);
+    return file_event(self, pad, parent, event);
 }
 
 /* ---- Sending ------------------------------------------------------------- */
@@ -375,6 +434,41 @@ static GstFlowReturn send_entry(TextsubsParse *self, TextsubsGstEntry *entry)
     return gst_pad_push(self->srcpad, buffer);
 }
 
+/* One event of a track as one buffer of text with the event's timestamp and
+ * duration; an event without text is a gap, so that an overlay downstream
+ * does not wait for it. */
+static GstFlowReturn send_track_event(TextsubsParse *self, GstBuffer *buffer)
+{
+    if (!negotiate(self)) {
+        gst_buffer_unref(buffer);
+        return GST_FLOW_NOT_NEGOTIATED;
+    }
+    const GstClockTime pts = GST_BUFFER_PTS(buffer);
+    const GstClockTime duration = GST_BUFFER_DURATION(buffer);
+    const guint32 start_ms = clock_time_to_ms(pts);
+    const guint32 end_ms = GST_CLOCK_TIME_IS_VALID(duration) ? clock_time_to_ms(pts + duration) : start_ms;
+    const TextsubsGstTextOptions options = {self->markup, zntextsubs_get_default_style()};
+    gchar *text = NULL;
+    GstMapInfo map;
+    if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        gchar *line = textsubs_gst_track_event_line(map.data, map.size);
+        gst_buffer_unmap(buffer, &map);
+        text = textsubs_gst_render_line_text(self->track, line, start_ms, MAX(start_ms, end_ms), &options);
+        g_free(line);
+    }
+    if (!text) {
+        if (GST_CLOCK_TIME_IS_VALID(pts))
+            gst_pad_push_event(self->srcpad, gst_event_new_gap(pts, duration));
+        gst_buffer_unref(buffer);
+        return GST_FLOW_OK;
+    }
+    GstBuffer *out = gst_buffer_new_wrapped(text, strlen(text));
+    gst_buffer_copy_into(out, buffer, (GstBufferCopyFlags)(GST_BUFFER_COPY_FLAGS | GST_BUFFER_COPY_TIMESTAMPS), 0,
+                         (gsize)-1);
+    gst_buffer_unref(buffer);
+    return gst_pad_push(self->srcpad, out);
+}
+
 static gboolean past_segment_stop(TextsubsParse *self, const TextsubsGstEntry *entry)
 {
     GST_OBJECT_LOCK(self);
@@ -461,7 +555,7 @@ static gboolean handle_seek(TextsubsParse *self, GstEvent *event)
 static gboolean src_event(GstPad *pad, GstObject *parent, GstEvent *event)
 {
     TextsubsParse *self = TEXTSUBS_PARSE(parent);
-    if (GST_EVENT_TYPE(event) == GST_EVENT_SEEK) {
+    if (GST_EVENT_TYPE(event) == GST_EVENT_SEEK && !in_track_mode(self)) {
         const gboolean handled = handle_seek(self, event);
         gst_event_unref(event);
         return handled;
@@ -485,6 +579,8 @@ static gint64 stream_duration(TextsubsParse *self)
 static gboolean src_query(GstPad *pad, GstObject *parent, GstQuery *query)
 {
     TextsubsParse *self = TEXTSUBS_PARSE(parent);
+    if (in_track_mode(self))
+        return gst_pad_query_default(pad, parent, query); /* the demuxer's times */
     GstFormat format;
     switch (GST_QUERY_TYPE(query)) {
     case GST_QUERY_POSITION: {
@@ -533,8 +629,10 @@ static GstStateChangeReturn change_state(GstElement *element, GstStateChange tra
     if (transition == GST_STATE_CHANGE_READY_TO_PAUSED)
         reset_stream(self);
     const GstStateChangeReturn result = GST_ELEMENT_CLASS(textsubs_parse_parent_class)->change_state(element, transition);
-    if (transition == GST_STATE_CHANGE_PAUSED_TO_READY)
+    if (transition == GST_STATE_CHANGE_PAUSED_TO_READY) {
         reset_stream(self);
+        close_track(self);
+    }
     return result;
 }
 
@@ -604,6 +702,8 @@ static void finalize(GObject *object)
 {
     TextsubsParse *self = TEXTSUBS_PARSE(object);
     textsubs_gst_opened_file_clear(&self->opened);
+    if (self->track)
+        zntextsubs_close(self->track);
     g_free(self->subtitle_encoding);
     textsubs_gst_collector_clear(&self->collector);
     G_OBJECT_CLASS(textsubs_parse_parent_class)->finalize(object);
@@ -650,7 +750,8 @@ static void textsubs_parse_class_init(TextsubsParseClass *klass)
     gst_element_class_add_static_pad_template(element_class, &src_template);
     gst_element_class_set_static_metadata(
         element_class, "textsubs subtitle parser", "Codec/Parser/Subtitle",
-        "Reads SubRip, SSA, ASS, MicroDVD and SAMI files into timed pango markup or UTF-8 text", "textsubs");
+        "Reads SubRip, SSA, ASS, MicroDVD and SAMI files and demuxed SubStation tracks into timed pango markup or UTF-8 "
+        "text", "textsubs");
     GST_DEBUG_CATEGORY_INIT(textsubs_parse_debug, "textsubsparse", 0, "textsubs subtitle parser");
     gst_type_mark_as_plugin_api(TEXTSUBS_GST_TYPE_FORMAT, 0);
     gst_type_mark_as_plugin_api(encoding_get_type(), 0);
@@ -661,7 +762,6 @@ static void textsubs_parse_init(TextsubsParse *self)
     self->sinkpad = gst_pad_new_from_static_template(&sink_template, "sink");
     gst_pad_set_chain_function(self->sinkpad, sink_chain);
     gst_pad_set_event_function(self->sinkpad, sink_event);
-    gst_pad_set_query_function(self->sinkpad, sink_query);
     gst_element_add_pad(GST_ELEMENT(self), self->sinkpad);
 
     self->srcpad = gst_pad_new_from_static_template(&src_template, "src");

@@ -9,6 +9,7 @@ TEXTSUBS_CORPUS, when set, names the corpus folder instead of CORPUS_DIR.
 import os
 import re
 import shutil
+import subprocess
 import sys
 
 from gst_tools import (MIN_TEXT_PIXELS, grab_frames, launch, launch_until_error, make_black_video, png_rows,
@@ -116,15 +117,16 @@ def check_frames(name, mode, pixels, with_text, without_text):
             fail(f"{name}, {mode}: {pixels.get(time)} text pixels at {time} ms, want none")
 
 
-def check_film(name, video, subtitles, with_text, without_text, env, renderer, seek_alone_again=False):
+def check_film(name, video, subtitles, with_text, without_text, env, renderer, seek_alone_again=False, texts=None):
     """playbin plugs renderer alone and its frames show each entry in its
     middle and nothing between, played through and after a flushing seek to
     each time (the two the same). seek_alone_again, for a demuxed track
     whose events can come after the video under load: each time whose
     frame differs is sought again alone, from the start, where no case
-    shows text."""
+    shows text. texts, a list, gets what a parser sent while playing (see
+    grab_frames)."""
     times = sorted(with_text + without_text)
-    plugged, played, problem = grab_frames(video, subtitles, times, env, play=True)
+    plugged, played, problem = grab_frames(video, subtitles, times, env, play=True, texts=texts)
     _, sought, seek_problem = grab_frames(video, subtitles, times, env)
     if seek_alone_again and sought != played and not seek_problem:
         print(f"{name}: after seeks {sought}, each differing time once more alone")
@@ -148,14 +150,18 @@ def check_playbin(samples_dir, work_dir, env):
     the frames show each entry's text in its middle and none between
     entries, when played through and after a seek to each time (the seek
     shows the same frame as playing); textsubsparse is plugged at its rank,
-    for SubStation files too, and subparse when the user ranks ours down."""
+    for SubStation files and a Matroska film's own ASS track too, and
+    subparse when the user ranks ours down."""
     video = os.path.join(work_dir, "black.ogv")
     problem = make_black_video(video, PLAYBIN_VIDEO_SECONDS, env)
     if problem:
         fail(f"making the video: {problem}")
         return
+    file_texts = {}
     for name, with_text, without_text in PLAYBIN_CASES:
-        check_film(name, video, os.path.join(samples_dir, name), with_text, without_text, env, "textsubsparse")
+        check_film(name, video, os.path.join(samples_dir, name), with_text, without_text, env, "textsubsparse",
+                   texts=file_texts.setdefault(name, []))
+    check_playbin_matroska(samples_dir, video, work_dir, env, file_texts[MATROSKA_SAMPLE])
     check_playbin_charsets(video, work_dir, env)
     ranks = ",".join(filter(None, [env.get("GST_PLUGIN_FEATURE_RANK"), "textsubsparse:NONE"]))
     ranked_down = dict(env, GST_PLUGIN_FEATURE_RANK=ranks)
@@ -167,6 +173,34 @@ def check_playbin(samples_dir, work_dir, env):
         fail(f"{name} with textsubsparse ranked down: plugged {plugged}\n{problem or ''}")
     else:
         check_frames(name + " (subparse)", "played", played, with_text, without_text)
+
+
+MATROSKA_SAMPLE = "sample.ass"
+MATROSKA_FIRST_TEXT = (1000, "The lamp has not gone out in forty years.")
+
+
+def check_playbin_matroska(samples_dir, video, work_dir, env, file_texts):
+    """The ASS sample as a Matroska film's own track (mkvmerge), with the
+    overlay ranked down as in all these tests: playbin plugs textsubsparse,
+    which sends for each event, at its time, the text it sends for that
+    line of the file, and the frames show each entry in its middle and
+    nothing between, played through and after seeks."""
+    film = os.path.join(work_dir, "film.mkv")
+    done = subprocess.run(["mkvmerge", "-q", "-o", film, video, os.path.join(samples_dir, MATROSKA_SAMPLE)],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        fail(f"mkvmerge failed\n{done.stdout}{done.stderr}")
+        return
+    name = f"{MATROSKA_SAMPLE} in Matroska"
+    with_text, without_text = next((w, wo) for case, w, wo in PLAYBIN_CASES if case == MATROSKA_SAMPLE)
+    texts = []
+    check_film(name, film, "-", with_text, without_text, env, "textsubsparse", texts=texts)
+    print(f"{name}: sent {texts}")
+    start, words = MATROSKA_FIRST_TEXT
+    if not any(time == start and words in text for time, text in texts):
+        fail(f"{name}: sent {texts}, want {words!r} at {start} ms")
+    if sorted(texts) != sorted(file_texts):
+        fail(f"{name}: sent {sorted(texts)}, for the file {sorted(file_texts)}")
 
 
 def check_playbin_charsets(video, work_dir, env):

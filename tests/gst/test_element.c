@@ -5,6 +5,7 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/check/gstcheck.h>
 #include <gst/check/gstharness.h>
+#include <stdio.h>
 #include <string.h>
 
 #include "diagnose_bridge.h"
@@ -383,8 +384,11 @@ GST_START_TEST(test_decoded_size_limit)
 }
 GST_END_TEST;
 
+static void read_seed_as_track(const gchar *path);
+
 /* Every bundled fuzz seed, read as every format: no crash, only valid
- * markup out, and an error message for what gives no entry. */
+ * markup out, and an error message for what gives no entry; and as a
+ * track, the seed its header and its lines its events. */
 static void read_seed(const gchar *path, gpointer user_data)
 {
     (void)user_data;
@@ -399,6 +403,7 @@ static void read_seed(const gchar *path, gpointer user_data)
         element_run_free(run);
         g_free(properties);
     }
+    read_seed_as_track(path);
 }
 
 GST_START_TEST(test_fuzz_seeds)
@@ -408,7 +413,7 @@ GST_START_TEST(test_fuzz_seeds)
 GST_END_TEST;
 
 /* The factory decodebin plugs for a SubStation stream with caps_text: our
- * element for a file, ssaparse for a demuxed track (codec_data in the caps). */
+ * element, for a file and for a demuxed track (codec_data in the caps). */
 static gchar *plugged_parser(const char *caps_text)
 {
     static const char line[] = "0,0,Default,,0,0,0,,Hello";
@@ -453,8 +458,8 @@ GST_START_TEST(test_demuxed_substation)
         const char *parser;
     } cases[] = {
         {"application/x-ass", "textsubsparse"},
-        {"application/x-ass, codec_data=(buffer)5b53637269707420496e666f5d0a", "ssaparse"},
-        {"application/x-ssa, codec_data=(buffer)5b53637269707420496e666f5d0a", "ssaparse"},
+        {"application/x-ass, codec_data=(buffer)5b53637269707420496e666f5d0a", "textsubsparse"},
+        {"application/x-ssa, codec_data=(buffer)5b53637269707420496e666f5d0a", "textsubsparse"},
     };
     for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
         gchar *parser = plugged_parser(cases[i].caps);
@@ -605,6 +610,224 @@ GST_START_TEST(test_tags_and_gaps)
 }
 GST_END_TEST;
 
+/* ---- Demuxed tracks, in a harness ---------------------------------------- */
+
+/* One event as a demuxer sends it: the line without its times. */
+typedef struct {
+    GstClockTime start, duration;
+    gchar *line;
+} TrackEvent;
+
+/* The harness with a track's caps: the media type with the header as
+ * codec_data; sink_caps, when set, what downstream takes. */
+static GstHarness *track_harness(const char *media_type, const char *header, gsize size, const char *sink_caps)
+{
+    GstHarness *h = gst_harness_new("textsubsparse");
+    if (sink_caps)
+        gst_harness_set_sink_caps_str(h, sink_caps);
+    GstBuffer *codec_data = gst_buffer_new_memdup(header, MAX(size, 1)); /* the NUL of an empty header */
+    GstCaps *caps = gst_caps_new_simple(media_type, "codec_data", GST_TYPE_BUFFER, codec_data, NULL);
+    gst_harness_set_src_caps(h, caps);
+    gst_buffer_unref(codec_data);
+    return h;
+}
+
+/* The text of a buffer the element sent (taken). */
+static gchar *buffer_text(GstBuffer *buffer)
+{
+    GstMapInfo map;
+    fail_unless(gst_buffer_map(buffer, &map, GST_MAP_READ));
+    gchar *text = g_strndup((const gchar *)map.data, map.size);
+    gst_buffer_unmap(buffer, &map);
+    gst_buffer_unref(buffer);
+    return text;
+}
+
+static void push_track_event(GstHarness *h, const TrackEvent *event)
+{
+    const gsize size = strlen(event->line);
+    GstBuffer *buffer = size ? gst_buffer_new_memdup(event->line, size) : gst_buffer_new();
+    GST_BUFFER_PTS(buffer) = event->start;
+    GST_BUFFER_DURATION(buffer) = event->duration;
+    fail_unless_equals_int(gst_harness_push(h, buffer), GST_FLOW_OK);
+}
+
+/* A SubStation time, "H:MM:SS.CC". */
+static GstClockTime script_time(const char *field)
+{
+    guint hours, minutes, seconds, centiseconds;
+    fail_unless(sscanf(field, "%u:%u:%u.%u", &hours, &minutes, &seconds, &centiseconds) == 4, "%s", field);
+    return ((hours * 60 + minutes) * 60 + seconds) * GST_SECOND + centiseconds * 10 * GST_MSECOND;
+}
+
+/* A script split as a demuxer splits it: the header (all before the first
+ * Dialogue line) and each Dialogue line as an event "ReadOrder, Layer,
+ * Style, ..." with its times, in order of start. */
+static gchar *split_script(const char *script, GArray *events)
+{
+    const char *first = strstr(script, "\nDialogue:");
+    fail_unless(first != NULL);
+    gchar **lines = g_strsplit(first + 1, "\n", -1);
+    for (guint i = 0; lines[i]; i++) {
+        g_strchomp(lines[i]);
+        if (!g_str_has_prefix(lines[i], "Dialogue:"))
+            continue;
+        gchar **fields = g_strsplit(lines[i] + strlen("Dialogue:"), ",", 4);
+        fail_unless(g_strv_length(fields) == 4, "%s", lines[i]);
+        const GstClockTime start = script_time(fields[1]), end = script_time(fields[2]);
+        TrackEvent event = {start, end - start, g_strdup_printf("%u,%s,%s", events->len, g_strstrip(fields[0]), fields[3])};
+        guint at = events->len;
+        while (at > 0 && g_array_index(events, TrackEvent, at - 1).start > start)
+            at--;
+        g_array_insert_val(events, at, event);
+        g_strfreev(fields);
+    }
+    g_strfreev(lines);
+    return g_strndup(script, (gsize)(first + 1 - script));
+}
+
+/* At most this many lines of a seed go in as events. */
+#define SEED_EVENTS 64
+
+static void read_seed_as_track(const gchar *path)
+{
+    gchar *data = NULL;
+    gsize size = 0;
+    fail_unless(g_file_get_contents(path, &data, &size, NULL));
+    GstHarness *h = track_harness("application/x-ass", data, size, NULL);
+    gchar **lines = g_strsplit(data, "\n", SEED_EVENTS);
+    for (guint l = 0; lines[l]; l++) {
+        const TrackEvent event = {l * GST_SECOND / 4, GST_SECOND, lines[l]};
+        push_track_event(h, &event);
+    }
+    g_strfreev(lines);
+    GstBuffer *buffer;
+    while ((buffer = gst_harness_try_pull(h)) != NULL) {
+        gchar *text = buffer_text(buffer);
+        fail_unless(element_run_markup_is_valid(text), "%s as a track: not valid markup: %s", path, text);
+        g_free(text);
+    }
+    gst_harness_teardown(h);
+    g_free(data);
+}
+
+static void clear_track_event(gpointer event)
+{
+    g_free(((TrackEvent *)event)->line);
+}
+
+/* Each Dialogue line of a script, as a Matroska track's event, comes out at
+ * once with the event's own times and the text the element sends for that
+ * line when it reads the whole file; pango markup or plain text as
+ * downstream takes it. */
+GST_START_TEST(test_track_events)
+{
+    static const struct {
+        const char *file;
+        const char *media_type;
+        const char *sink_caps;
+    } cases[] = {
+        {"sample.ass", "application/x-ass", NULL},
+        {"karaoke.ass", "application/x-ass", NULL},
+        {"sample.ssa", "application/x-ssa", NULL},
+        {"sample.ass", "application/x-ass", "text/x-raw,format=utf8"},
+    };
+    for (guint c = 0; c < G_N_ELEMENTS(cases); c++) {
+        gchar *path = sample_path(cases[c].file);
+        gchar *script = NULL;
+        fail_unless(g_file_get_contents(path, &script, NULL, NULL));
+        const ElementRunOptions options = {cases[c].media_type, NULL, cases[c].sink_caps, NO_SEEK};
+        ElementRun *whole = element_run_file(path, &options);
+        GArray *events = g_array_new(FALSE, FALSE, sizeof(TrackEvent));
+        g_array_set_clear_func(events, clear_track_event);
+        gchar *header = split_script(script, events);
+        GstHarness *h = track_harness(cases[c].media_type, header, strlen(header), cases[c].sink_caps);
+        GString *times = g_string_new(NULL);
+        for (guint e = 0; e < events->len; e++) {
+            const TrackEvent *event = &g_array_index(events, TrackEvent, e);
+            push_track_event(h, event);
+            GstBuffer *buffer = gst_harness_pull(h);
+            append_time(times, GST_BUFFER_PTS(buffer), GST_BUFFER_DURATION(buffer));
+            gchar *text = buffer_text(buffer);
+            fail_unless_equals_string(text, g_ptr_array_index(whole->texts, e));
+            g_free(text);
+        }
+        fail_unless_equals_string(times->str, whole->times->str);
+        g_string_free(times, TRUE);
+        gst_harness_teardown(h);
+        g_free(header);
+        g_array_unref(events);
+        element_run_free(whole);
+        g_free(script);
+        g_free(path);
+    }
+}
+GST_END_TEST;
+
+/* A track's stream passes through as upstream sends it: its segments, gaps,
+ * flushes and EOS downstream, and seeks up to the demuxer; after a flush
+ * the header still holds. An event without text is a gap. */
+GST_START_TEST(test_track_stream)
+{
+    static const char header[] = "[Script Info]\nScriptType: v4.00+\n";
+    GstHarness *h = track_harness("application/x-ass", header, sizeof header - 1, NULL);
+    GstSegment segment;
+    gst_segment_init(&segment, GST_FORMAT_TIME);
+    segment.start = segment.time = segment.position = 3 * GST_SECOND;
+    segment.base = GST_SECOND;
+    gst_harness_push_event(h, gst_event_new_segment(&segment));
+    const TrackEvent shown = {4 * GST_SECOND, 2 * GST_SECOND, (gchar *)"0,0,Default,,0,0,0,,Shown"};
+    const TrackEvent empty = {7 * GST_SECOND, GST_SECOND, (gchar *)"1,0,Default,,0,0,0,,{\\i1}"};
+    push_track_event(h, &shown);
+    push_track_event(h, &empty);
+    gst_harness_push_event(h, gst_event_new_gap(9 * GST_SECOND, GST_SECOND));
+    gst_harness_push_event(h, gst_event_new_flush_start());
+    gst_harness_push_event(h, gst_event_new_flush_stop(TRUE));
+    gst_harness_push_event(h, gst_event_new_segment(&segment));
+    push_track_event(h, &shown);
+    gst_harness_push_event(h, gst_event_new_eos());
+
+    GString *events = g_string_new(NULL);
+    GstEvent *event;
+    while ((event = gst_harness_try_pull_event(h)) != NULL) {
+        g_string_append_printf(events, "%s%s", events->len ? " " : "", GST_EVENT_TYPE_NAME(event));
+        if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+            const GstSegment *sent;
+            gst_event_parse_segment(event, &sent);
+            g_string_append_printf(events, "%" G_GUINT64_FORMAT "/%" G_GUINT64_FORMAT, sent->start / GST_MSECOND,
+                                   sent->base / GST_MSECOND);
+        } else if (GST_EVENT_TYPE(event) == GST_EVENT_GAP) {
+            GstClockTime start, duration;
+            gst_event_parse_gap(event, &start, &duration);
+            append_time(events, start, duration);
+        }
+        gst_event_unref(event);
+    }
+    /* The harness's own segment first, then upstream's (start/base). */
+    fail_unless_equals_string(events->str, "stream-start caps segment0/0 segment3000/1000 gap 7000+1000 gap 9000+1000 "
+                                           "flush-start flush-stop segment3000/1000 eos");
+    fail_unless_equals_int(gst_harness_buffers_received(h), 2);
+    for (guint i = 0; i < 2; i++) {
+        GstBuffer *buffer = gst_harness_pull(h);
+        fail_unless_equals_uint64(GST_BUFFER_PTS(buffer), shown.start);
+        fail_unless_equals_uint64(GST_BUFFER_DURATION(buffer), shown.duration);
+        gst_buffer_unref(buffer);
+    }
+
+    GstEvent *seek = gst_event_new_seek(1.0, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_SET, 5 * GST_SECOND,
+                                        GST_SEEK_TYPE_NONE, 0);
+    const guint32 seqnum = gst_event_get_seqnum(seek);
+    fail_unless(gst_harness_push_upstream_event(h, seek));
+    while ((event = gst_harness_try_pull_upstream_event(h)) != NULL && GST_EVENT_TYPE(event) != GST_EVENT_SEEK)
+        gst_event_unref(event);
+    fail_unless(event != NULL, "the seek did not reach upstream");
+    fail_unless_equals_int(gst_event_get_seqnum(event), seqnum);
+    gst_event_unref(event);
+    g_string_free(events, TRUE);
+    gst_harness_teardown(h);
+}
+GST_END_TEST;
+
 static Suite *textsubsparse_suite(void)
 {
     element_run_register();
@@ -626,6 +849,8 @@ static Suite *textsubsparse_suite(void)
     tcase_add_test(tc, test_demuxed_substation);
     tcase_add_test(tc, test_open_without_eos);
     tcase_add_test(tc, test_tags_and_gaps);
+    tcase_add_test(tc, test_track_events);
+    tcase_add_test(tc, test_track_stream);
     return suite;
 }
 
