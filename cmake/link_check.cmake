@@ -24,11 +24,8 @@ function(textsubs_link_check target objects)
     return()
   endif()
   add_library(${target}_link_check SHARED $<TARGET_OBJECTS:${objects}>)
-  get_target_property(libraries ${target} LINK_LIBRARIES)
-  if(NOT libraries)
-    set(libraries "")
-  endif()
-  target_link_libraries(${target}_link_check PRIVATE ${libraries} textsubs_platform)
+  # TARGET's libraries as they are when the build is generated.
+  target_link_libraries(${target}_link_check PRIVATE "$<TARGET_PROPERTY:${target},LINK_LIBRARIES>" textsubs_platform)
   target_link_options(${target}_link_check PRIVATE LINKER:-z,defs)
 endfunction()
 

@@ -3,8 +3,8 @@
 # C API, the platform declarations a host implements, the reference
 # platform's extras and the C++ layer), the reference platform, a CMake
 # package (find_package(textsubs): textsubs::textsubs, textsubs::platform,
-# and textsubs::draw with the drawing library) and pkg-config files (textsubs, textsubs-platform, and textsubs-draw with
-# the drawing library).
+# and textsubs::draw with the drawing library) and pkg-config files
+# (textsubs, textsubs-platform, and textsubs-draw with the drawing library).
 include(CMakePackageConfigHelpers)
 
 set(TEXTSUBS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/textsubs)
