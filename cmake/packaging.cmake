@@ -2,9 +2,9 @@
 # Installation: the shared library with its SONAME, the public headers (the
 # C API, the platform declarations a host implements, the reference
 # platform's extras and the C++ layer), the reference platform, a CMake
-# package (find_package(textsubs): textsubs::textsubs, textsubs::platform)
-# and pkg-config files (textsubs, textsubs-platform, and textsubs-draw with
-# the drawing library).
+# package (find_package(textsubs): textsubs::textsubs, textsubs::platform,
+# and textsubs::draw with the drawing library) and pkg-config files
+# (textsubs, textsubs-platform, and textsubs-draw with the drawing library).
 include(CMakePackageConfigHelpers)
 
 set(TEXTSUBS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/textsubs)
@@ -14,6 +14,13 @@ install(TARGETS textsubs textsubs_platform EXPORT textsubsTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES include/textsubs/textsubs.hpp DESTINATION ${TEXTSUBS_INSTALL_INCLUDEDIR})
 install(EXPORT textsubsTargets NAMESPACE textsubs:: DESTINATION ${TEXTSUBS_CMAKE_DIR})
+# The drawing library is a component of its own (find_package(textsubs
+# COMPONENTS draw): textsubs::draw), in a file of its own that comes with its
+# development package; it names textsubs::textsubs, which it uses.
+if(TARGET textsubs_draw)
+  set_target_properties(textsubs_draw PROPERTIES EXPORT_NAME draw)
+  install(EXPORT textsubsDrawTargets NAMESPACE textsubs:: DESTINATION ${TEXTSUBS_CMAKE_DIR})
+endif()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/textsubsConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/textsubsConfig.cmake INSTALL_DESTINATION ${TEXTSUBS_CMAKE_DIR})

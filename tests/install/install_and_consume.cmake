@@ -30,6 +30,10 @@ set(expected
 if(WITH_TOOL)
   list(APPEND expected bin/textsubs-dump share/man/man1/textsubs-dump.1)
 endif()
+if(WITH_DRAW)
+  list(APPEND expected ${LIBDIR}/libtextsubs_draw.so ${LIBDIR}/libtextsubs_draw.so.${SOVERSION}
+    include/textsubs/textsubs_draw.h ${LIBDIR}/pkgconfig/textsubs-draw.pc ${LIBDIR}/cmake/textsubs/textsubsDrawTargets.cmake)
+endif()
 foreach(file IN LISTS expected)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
@@ -49,7 +53,8 @@ endif()
 # 1. The CMake package.
 run("consumer configure" ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/cmake-build
     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
-    "-DCMAKE_C_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}")
+    "-DCMAKE_C_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_CXX_FLAGS=${EXTRA_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${EXTRA_FLAGS}"
+    -DWITH_DRAW=${WITH_DRAW})
 run("consumer build" ${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-build)
 run("C consumer (CMake package)" ${WORK_DIR}/cmake-build/consumer_c ${SAMPLE})
 expect_consumer_output("C consumer (CMake package)")
@@ -60,6 +65,12 @@ expect_consumer_output("C++ consumer, own platform")
 run("objdump" ${OBJDUMP} -p ${WORK_DIR}/cmake-build/consumer_own_platform)
 if(run_output MATCHES "NEEDED +libtextsubs_platform")
   message(FATAL_ERROR "the consumer with its own platform loads the reference platform")
+endif()
+if(WITH_DRAW)
+  run("drawing consumer (CMake package)" ${WORK_DIR}/cmake-build/consumer_draw)
+  if(NOT run_output STREQUAL "drawing context made and freed\n")
+    message(FATAL_ERROR "the drawing consumer printed:\n${run_output}")
+  endif()
 endif()
 
 # The installed examples build on their own against the package.
