@@ -31,6 +31,8 @@ VIDEO_TAIL_SECONDS = 5
 # subparse lets a SAMI entry last to the end of the stream: its middle is
 # taken within this much of its start.
 LONGEST_SHOWN_MS = 10_000
+# How often a frame where only subparse shows text is taken again.
+MISSED_FRAME_TRIES = 3
 # Frames where subparse shows text and ours does not, by file, and the rule
 # behind them.
 RULE_DIFFERENCES = {
@@ -65,11 +67,13 @@ def compare_file(path, times, video, ours_env, theirs_env):
         return {}, [], [], []
     ours_plugged, ours, our_error = grab_frames(video, path, times, ours_env)
     theirs_plugged, theirs, their_error = grab_frames(video, path, times, theirs_env)
-    missed = [t for t in times if theirs.get(t, 0) >= MIN_TEXT_PIXELS > ours.get(t, 0)]
-    if missed:
-        # textoverlay seeks its video before its text: under load a frame can
-        # pass before the text is flushed, with the text of before the seek
-        # or none, with either parser; such frames are taken once more.
+    # textoverlay holds one text buffer at a time: where entries overlap, the
+    # next can reach it just after the frame that should show it, with
+    # either parser. A frame where only theirs shows text is taken again.
+    for _ in range(MISSED_FRAME_TRIES):
+        missed = [t for t in times if theirs.get(t, 0) >= MIN_TEXT_PIXELS > ours.get(t, 0)]
+        if not missed:
+            break
         ours.update(grab_frames(video, path, missed, ours_env)[1])
         theirs.update(grab_frames(video, path, missed, theirs_env)[1])
     frames = {t: (ours.get(t, 0) >= MIN_TEXT_PIXELS, theirs.get(t, 0) >= MIN_TEXT_PIXELS) for t in times}
