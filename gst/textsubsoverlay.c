@@ -6,8 +6,10 @@
  * collected and opened as textsubsparse does (collected_file.c); until it
  * is all there, the video waits, so that the first frames show their
  * lines, and the video's thread opens it (a MicroDVD file counts the
- * video's frames). A track's events are kept while their time lasts and dropped on a flush;
- * the video does not wait for them.
+ * video's frames). A track's events are kept while their time lasts and
+ * dropped on a flush; they come on their own thread, often after the frames
+ * they cover, so each frame waits until the track is past its running time
+ * (track_position.h) or has ended.
  *
  * Each frame is drawn at the stream time of its timestamp: the film's
  * position, which a file's times count and a track's events are mapped to
@@ -27,6 +29,7 @@
 #include "overlay_blend.h"
 #include "overlay_composition.h"
 #include "overlay_scene.h"
+#include "track_position.h"
 
 GST_DEBUG_CATEGORY_STATIC(textsubs_overlay_debug);
 #define GST_CAT_DEFAULT textsubs_overlay_debug
@@ -68,7 +71,8 @@ struct _TextsubsOverlay {
     gchar *subtitle_encoding;
     guint64 max_size;
 
-    /* The rest under lock; cond wakes the video waiting for the file. */
+    /* The rest under lock; cond wakes the video waiting for the file or
+     * the track. */
     GMutex lock;
     GCond cond;
     TextsubsGstScene *scene; /* from READY to PAUSED on */
@@ -85,6 +89,8 @@ struct _TextsubsOverlay {
     gboolean video_flushing;
     gboolean stopping;
     gboolean subtitle_linked;
+    TextsubsGstTrackPosition track_position;
+    GThread *subtitle_thread; /* the last to bring subtitle data, NULL before any */
     GstSegment subtitle_segment;
     GstSegment video_segment;
     GstVideoInfo video_info;
@@ -137,6 +143,8 @@ static void reset_streams(TextsubsOverlay *self)
     self->stopping = FALSE;
     self->have_video_info = FALSE;
     self->attach_meta = FALSE;
+    textsubs_gst_track_position_reset(&self->track_position);
+    self->subtitle_thread = NULL;
     gst_segment_init(&self->subtitle_segment, GST_FORMAT_TIME);
     gst_segment_init(&self->video_segment, GST_FORMAT_TIME);
 }
@@ -251,12 +259,16 @@ static GstFlowReturn subtitle_chain(GstPad *pad, GstObject *parent, GstBuffer *b
     (void)pad;
     TextsubsOverlay *self = TEXTSUBS_OVERLAY(parent);
     g_mutex_lock(&self->lock);
+    self->subtitle_thread = g_thread_self();
     GstFlowReturn flow = GST_FLOW_OK;
     if (self->subtitle_flushing) {
         gst_buffer_unref(buffer);
         flow = GST_FLOW_FLUSHING;
     } else if (self->kind == SUBTITLES_TRACK) {
         add_track_event(self, buffer);
+        textsubs_gst_track_position_advance(&self->track_position, &self->subtitle_segment,
+                                            textsubs_gst_event_end(buffer));
+        g_cond_broadcast(&self->cond);
         gst_buffer_unref(buffer);
     } else if (self->kind == SUBTITLES_FILE) {
         flow = add_file_bytes(self, buffer);
@@ -295,7 +307,7 @@ static gboolean set_subtitle_caps(TextsubsOverlay *self, GstCaps *caps)
         gst_structure_get_fraction(structure, "framerate", &self->caps_fps_n, &self->caps_fps_d);
     } else {
         self->kind = SUBTITLES_TRACK;
-        self->collected = TRUE; /* the video never waits for a track */
+        self->collected = TRUE; /* no file to wait for */
         GstBuffer *header = gst_value_get_buffer(gst_structure_get_value(structure, "codec_data"));
         GstMapInfo map;
         if (header && self->scene && gst_buffer_map(header, &map, GST_MAP_READ)) {
@@ -339,6 +351,11 @@ static gboolean subtitle_event(GstPad *pad, GstObject *parent, GstEvent *event)
     (void)pad;
     TextsubsOverlay *self = TEXTSUBS_OVERLAY(parent);
     gboolean result = TRUE;
+    if (GST_EVENT_IS_SERIALIZED(event)) { /* from the thread that brings the data */
+        g_mutex_lock(&self->lock);
+        self->subtitle_thread = g_thread_self();
+        g_mutex_unlock(&self->lock);
+    }
     switch (GST_EVENT_TYPE(event)) {
     case GST_EVENT_CAPS: {
         GstCaps *caps;
@@ -356,10 +373,13 @@ static gboolean subtitle_event(GstPad *pad, GstObject *parent, GstEvent *event)
         break;
     case GST_EVENT_GAP:
         /* After data, the file is all there (the stream synchroniser's
-         * stand-in for a held EOS). */
+         * stand-in for a held EOS); a track has nothing before its end. */
         g_mutex_lock(&self->lock);
         if (self->kind == SUBTITLES_FILE && self->collector.data->len > 0)
             result = finish_collecting(self);
+        textsubs_gst_track_position_advance(&self->track_position, &self->subtitle_segment,
+                                            textsubs_gst_gap_end(event));
+        g_cond_broadcast(&self->cond);
         g_mutex_unlock(&self->lock);
         break;
     case GST_EVENT_STREAM_GROUP_DONE:
@@ -382,6 +402,7 @@ static gboolean subtitle_event(GstPad *pad, GstObject *parent, GstEvent *event)
         self->subtitle_flushing = FALSE;
         self->subtitle_ended = FALSE;
         gst_segment_init(&self->subtitle_segment, GST_FORMAT_TIME);
+        textsubs_gst_track_position_reset(&self->track_position);
         if (self->kind == SUBTITLES_TRACK && self->scene)
             textsubs_gst_scene_clear_events(self->scene);
         /* A file that is open stays: seeks are served from it. */
@@ -435,9 +456,8 @@ static gboolean set_video_caps(TextsubsOverlay *self, GstCaps *caps)
 }
 
 /* Whether upstream of the subtitle pad already has a track's caps, before
- * they reach the pad: then the video does not wait (a demuxer without
- * queues would wait on itself). Caps not known yet (type finding at work)
- * may still be a file's. */
+ * they reach the pad: then the video waits for the track, not for a file.
+ * Caps not known yet (type finding at work) may still be a file's. */
 static gboolean track_coming(TextsubsOverlay *self)
 {
     GstPad *peer = gst_pad_get_peer(self->subtitle_sinkpad);
@@ -450,13 +470,33 @@ static gboolean track_coming(TextsubsOverlay *self)
     return track;
 }
 
-/* Until the file is open, as long as one can come. Called with the lock. */
-static void wait_for_file(TextsubsOverlay *self, gboolean track_coming)
+/* Whether a frame at running_time waits for subtitles still to come: for
+ * a file until it is all there; for a track, when its lines are drawn, until
+ * it is past the frame, unless this very thread brings the track too (a
+ * demuxer without queues would wait on itself). Never once nothing more can
+ * come. Called with the lock. */
+static gboolean must_wait(TextsubsOverlay *self, gboolean track_coming, gboolean enable, GstClockTime running_time)
 {
-    while ((self->kind == SUBTITLES_FILE || (self->kind == SUBTITLES_UNKNOWN && !track_coming)) && !self->collected &&
-           !self->subtitle_ended && !self->video_flushing && !self->subtitle_flushing && !self->stopping &&
-           self->subtitle_linked)
+    if (self->subtitle_ended || self->video_flushing || self->subtitle_flushing || self->stopping ||
+        !self->subtitle_linked)
+        return FALSE;
+    if (self->kind == SUBTITLES_FILE || (self->kind == SUBTITLES_UNKNOWN && !track_coming))
+        return !self->collected;
+    return enable && self->subtitle_thread != g_thread_self() &&
+           !textsubs_gst_track_position_past(&self->track_position, running_time);
+}
+
+static void wait_for_subtitles(TextsubsOverlay *self, GstBuffer *buffer, gboolean track_coming, gboolean enable)
+{
+    const GstClockTime running_time =
+        gst_segment_to_running_time(&self->video_segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+    if (!must_wait(self, track_coming, enable, running_time))
+        return;
+    GST_LOG_OBJECT(self, "frame at running time %" GST_TIME_FORMAT " waits for the subtitles",
+                   GST_TIME_ARGS(running_time));
+    do
         g_cond_wait(&self->cond, &self->lock);
+    while (must_wait(self, track_coming, enable, running_time));
 }
 
 /* The frame's stream time; FALSE when it has none. */
@@ -519,7 +559,7 @@ static GstFlowReturn video_chain(GstPad *pad, GstObject *parent, GstBuffer *buff
     GST_OBJECT_UNLOCK(self);
     const gboolean track = track_coming(self);
     g_mutex_lock(&self->lock);
-    wait_for_file(self, track);
+    wait_for_subtitles(self, buffer, track, enable);
     if (self->video_flushing || self->stopping) {
         g_mutex_unlock(&self->lock);
         gst_buffer_unref(buffer);

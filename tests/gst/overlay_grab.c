@@ -248,8 +248,8 @@ static GstPadProbeReturn on_text(GstPad *pad, GstPadProbeInfo *info, gpointer us
  * frame is drawn with every event that covers it: in a race with the text,
  * assrender drew a first frame bare in about half of the runs even when told
  * to wait for text, and drew one of two lines that start together; ours
- * never waits for a track's events. Both take a track's events at once,
- * whatever their times. */
+ * lets a frame go once one event covers it. Both take a track's events at
+ * once, whatever their times. */
 static gboolean wait_for_end(TextGate *gate)
 {
     const gint64 deadline = g_get_monotonic_time() + WAIT_LIMIT / GST_USECOND;

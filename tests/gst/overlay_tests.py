@@ -168,25 +168,33 @@ def check_playbin(samples_dir, work_dir, env):
         check_film(name, video, os.path.join(samples_dir, name), with_text, without_text, env, "textsubsoverlay")
 
 
+# A track whose only line ends long before the film: after it, and after a
+# seek past it, frames go on with the demuxer's gaps and the track's end.
+EARLY_SCRIPT = HEADER + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Only at the start\n"
+EARLY_WITH_TEXT, EARLY_WITHOUT_TEXT = [1500], [500, 10000, 19500]
+
+
 def check_matroska(samples_dir, work_dir, env):
-    """The ASS sample as the subtitle track of a Matroska film (mkvmerge)."""
-    video, film = os.path.join(work_dir, "black.ogv"), os.path.join(work_dir, "film.mkv")
+    """The ASS sample, and a script with one early line, each as the
+    subtitle track of a Matroska film (mkvmerge)."""
+    video = os.path.join(work_dir, "black.ogv")
     problem = make_black_video(video, PLAYBIN_VIDEO_SECONDS, env)
     if problem:
         fail(f"making the video: {problem}")
         return
-    name = "sample.ass"
-    done = subprocess.run(["mkvmerge", "-q", "-o", film, video, os.path.join(samples_dir, name)],
-                          capture_output=True, text=True)
-    if done.returncode != 0:
-        fail(f"mkvmerge failed\n{done.stdout}{done.stderr}")
-        return
-    for case, with_text, without_text in PLAYBIN_CASES:
-        if case == name:
-            # The overlay does not hold the video for a track's events, so
-            # after a seek an event the demuxer sends late can miss a frame.
-            check_film(f"{name} in Matroska", film, "-", with_text, without_text, env, "textsubsoverlay",
-                       seek_alone_again=True)
+    early = os.path.join(work_dir, "early.ass")
+    with open(early, "w", encoding="utf-8") as f:
+        f.write(EARLY_SCRIPT)
+    _, with_text, without_text = next(case for case in PLAYBIN_CASES if case[0] == "sample.ass")
+    for script, with_text, without_text in [(os.path.join(samples_dir, "sample.ass"), with_text, without_text),
+                                            (early, EARLY_WITH_TEXT, EARLY_WITHOUT_TEXT)]:
+        name = os.path.basename(script)
+        film = os.path.join(work_dir, os.path.splitext(name)[0] + ".mkv")
+        done = subprocess.run(["mkvmerge", "-q", "-o", film, video, script], capture_output=True, text=True)
+        if done.returncode != 0:
+            fail(f"{name}: mkvmerge failed\n{done.stdout}{done.stderr}")
+            continue
+        check_film(f"{name} in Matroska", film, "-", with_text, without_text, env, "textsubsoverlay")
 
 
 def main():

@@ -117,24 +117,14 @@ def check_frames(name, mode, pixels, with_text, without_text):
             fail(f"{name}, {mode}: {pixels.get(time)} text pixels at {time} ms, want none")
 
 
-def check_film(name, video, subtitles, with_text, without_text, env, renderer, seek_alone_again=False, texts=None):
+def check_film(name, video, subtitles, with_text, without_text, env, renderer, texts=None):
     """playbin plugs renderer alone and its frames show each entry in its
     middle and nothing between, played through and after a flushing seek to
-    each time (the two the same). seek_alone_again, for a demuxed track
-    whose events can come after the video under load: each time whose
-    frame differs is sought again alone, from the start, where no case
-    shows text. texts, a list, gets what a parser sent while playing (see
-    grab_frames)."""
+    each time (the two the same). texts, a list, gets what a parser sent
+    while playing (see grab_frames)."""
     times = sorted(with_text + without_text)
     plugged, played, problem = grab_frames(video, subtitles, times, env, play=True, texts=texts)
     _, sought, seek_problem = grab_frames(video, subtitles, times, env)
-    if seek_alone_again and sought != played and not seek_problem:
-        print(f"{name}: after seeks {sought}, each differing time once more alone")
-        sought = dict(sought)
-        for time in [t for t in times if sought.get(t) != played.get(t)]:
-            _, alone, problem_alone = grab_frames(video, subtitles, [time], env)
-            sought[time] = alone.get(time)
-            seek_problem = seek_problem or problem_alone
     print(f"{name}: plugged {plugged}, played {played}, after seeks {sought}")
     if problem or seek_problem or plugged != [renderer]:
         fail(f"{name}: plugged {plugged}\n{problem or seek_problem or ''}")

@@ -106,8 +106,7 @@ static void push_event_line(Rig *rig, const char *line, GstClockTime start, GstC
     fail_unless_equals_int(gst_harness_push(rig->subtitles, buffer), GST_FLOW_OK);
 }
 
-/* A grey frame at the time through the element, as it came out. */
-static GstBuffer *frame_at(Rig *rig, GstClockTime time)
+static GstBuffer *grey_frame(GstClockTime time)
 {
     GstBuffer *frame = gst_buffer_new_allocate(NULL, WIDTH * HEIGHT * 4, NULL);
     GstMapInfo map;
@@ -117,7 +116,13 @@ static GstBuffer *frame_at(Rig *rig, GstClockTime time)
     gst_buffer_unmap(frame, &map);
     GST_BUFFER_PTS(frame) = time;
     GST_BUFFER_DURATION(frame) = GST_SECOND / 25;
-    fail_unless_equals_int(gst_harness_push(rig->video, frame), GST_FLOW_OK);
+    return frame;
+}
+
+/* A grey frame at the time through the element, as it came out. */
+static GstBuffer *frame_at(Rig *rig, GstClockTime time)
+{
+    fail_unless_equals_int(gst_harness_push(rig->video, grey_frame(time)), GST_FLOW_OK);
     return gst_harness_pull(rig->video);
 }
 
@@ -229,6 +234,107 @@ GST_START_TEST(test_track_events)
     gst_harness_push_event(rig.subtitles, gst_event_new_flush_stop(TRUE));
     fail_unless_equals_int(changed_pixels_at(&rig, 2 * GST_SECOND), 0);
     rig_free(&rig);
+    g_free(caps_text);
+    gst_caps_unref(caps);
+    gst_buffer_unref(header);
+}
+GST_END_TEST;
+
+/* A frame pushed on a thread of its own, as a demuxer's queue pushes it. */
+typedef struct {
+    Rig *rig;
+    GstClockTime time;
+    GstFlowReturn flow;
+} PushedFrame;
+
+static gpointer push_frame(gpointer data)
+{
+    PushedFrame *pushed = data;
+    pushed->flow = gst_harness_push(pushed->rig->video, grey_frame(pushed->time));
+    return NULL;
+}
+
+typedef enum {
+    AN_EVENT_OVER_IT, /* an event that covers the frame */
+    A_GAP_PAST_IT,
+    THE_TRACK_ENDS,
+    SUBTITLES_FLUSH,
+    VIDEO_FLUSHES,
+    ELEMENT_STOPS,
+} Release;
+
+/* What the subtitle side does while the frame waits. */
+static void release(Rig *rig, Release how)
+{
+    switch (how) {
+    case AN_EVENT_OVER_IT:
+        push_event_line(rig, "0,0,Default,,0,0,0,,Late but shown", 1500 * GST_MSECOND, 1500 * GST_MSECOND);
+        break;
+    case A_GAP_PAST_IT:
+        gst_harness_push_event(rig->subtitles, gst_event_new_gap(GST_SECOND, 2 * GST_SECOND));
+        break;
+    case THE_TRACK_ENDS:
+        gst_harness_push_event(rig->subtitles, gst_event_new_eos());
+        break;
+    case SUBTITLES_FLUSH:
+        gst_harness_push_event(rig->subtitles, gst_event_new_flush_start());
+        break;
+    case VIDEO_FLUSHES:
+        gst_harness_push_event(rig->video, gst_event_new_flush_start());
+        break;
+    case ELEMENT_STOPS:
+        gst_element_set_state(rig->element, GST_STATE_NULL);
+        break;
+    }
+}
+
+/* The headstart of the frame's thread, so that without the wait the frame
+ * would come out before the subtitles act. */
+#define FRAME_HEADSTART_US 50000
+/* A track's frame on its own thread waits until the track has come past
+ * it: an event that comes after the frame is drawn on it, also after an
+ * event that ended before the frame; a gap past it, the track's end, a
+ * flush of either pad and stopping let it go. An event over the frame
+ * that came first lets it go at once. */
+GST_START_TEST(test_track_holds_frames)
+{
+    static const struct {
+        gboolean event_before; /* one over the frame when TRUE, else one that ended before it */
+        gboolean released;     /* with how, else nothing more is sent */
+        Release how;
+        GstFlowReturn flow;
+        gboolean drawn;
+    } cases[] = {
+        {FALSE, TRUE, AN_EVENT_OVER_IT, GST_FLOW_OK, TRUE},   {FALSE, TRUE, A_GAP_PAST_IT, GST_FLOW_OK, FALSE},
+        {FALSE, TRUE, THE_TRACK_ENDS, GST_FLOW_OK, FALSE},    {FALSE, TRUE, SUBTITLES_FLUSH, GST_FLOW_OK, FALSE},
+        {FALSE, TRUE, VIDEO_FLUSHES, GST_FLOW_FLUSHING, FALSE}, {FALSE, TRUE, ELEMENT_STOPS, GST_FLOW_FLUSHING, FALSE},
+        {TRUE, FALSE, AN_EVENT_OVER_IT, GST_FLOW_OK, TRUE},
+    };
+    GstBuffer *header = gst_buffer_new_memdup(TRACK_HEADER, strlen(TRACK_HEADER));
+    GstCaps *caps = gst_caps_new_simple("application/x-ass", "codec_data", GST_TYPE_BUFFER, header, NULL);
+    gchar *caps_text = gst_caps_to_string(caps);
+    for (guint c = 0; c < G_N_ELEMENTS(cases); c++) {
+        Rig rig = rig_new(caps_text, NULL, FALSE);
+        if (cases[c].event_before)
+            push_event_line(&rig, "0,0,Default,,0,0,0,,Already there", GST_SECOND, 2 * GST_SECOND);
+        else
+            push_event_line(&rig, "0,0,Default,,0,0,0,,Over", 500 * GST_MSECOND, 500 * GST_MSECOND);
+        PushedFrame pushed = {&rig, 2 * GST_SECOND, GST_FLOW_ERROR};
+        GThread *thread = g_thread_new("video", push_frame, &pushed);
+        if (cases[c].released) {
+            g_usleep(FRAME_HEADSTART_US);
+            release(&rig, cases[c].how);
+        }
+        g_thread_join(thread);
+        fail_unless_equals_int(pushed.flow, cases[c].flow);
+        if (pushed.flow == GST_FLOW_OK) {
+            GstBuffer *frame = gst_harness_pull(rig.video);
+            const guint changed = changed_pixels(frame);
+            fail_unless(cases[c].drawn ? changed > 100 : changed == 0, "case %u: %u pixels", c, changed);
+            gst_buffer_unref(frame);
+        }
+        rig_free(&rig);
+    }
     g_free(caps_text);
     gst_caps_unref(caps);
     gst_buffer_unref(header);
@@ -487,6 +593,7 @@ static Suite *textsubsoverlay_suite(void)
     suite_add_tcase(suite, tc);
     tcase_add_test(tc, test_attach_or_blend);
     tcase_add_test(tc, test_track_events);
+    tcase_add_test(tc, test_track_holds_frames);
     tcase_add_test(tc, test_track_type_from_caps);
     tcase_add_test(tc, test_unreadable_files);
     tcase_add_test(tc, test_microdvd_counts_video_frames);
