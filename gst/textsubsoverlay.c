@@ -280,11 +280,6 @@ static GstFlowReturn subtitle_chain(GstPad *pad, GstObject *parent, GstBuffer *b
     return flow;
 }
 
-static guint32 track_format(const GstStructure *structure)
-{
-    return gst_structure_has_name(structure, "application/x-ssa") ? TEXTSUBS_FORMAT_SSA : TEXTSUBS_FORMAT_ASS;
-}
-
 /* A file's caps give its format and rate; a track's its script header. */
 static gboolean set_subtitle_caps(TextsubsOverlay *self, GstCaps *caps)
 {
@@ -311,7 +306,8 @@ static gboolean set_subtitle_caps(TextsubsOverlay *self, GstCaps *caps)
         GstBuffer *header = gst_value_get_buffer(gst_structure_get_value(structure, "codec_data"));
         GstMapInfo map;
         if (header && self->scene && gst_buffer_map(header, &map, GST_MAP_READ)) {
-            ok = textsubs_gst_scene_use_track(self->scene, track_format(structure), map.data, map.size);
+            ok = textsubs_gst_scene_use_track(self->scene, textsubs_gst_format_from_caps(caps), map.data,
+                                              map.size);
             gst_buffer_unmap(header, &map);
         }
         g_cond_broadcast(&self->cond);
