@@ -70,8 +70,9 @@ const escape *escape_at(const line_render &r)
 }
 
 // The run is handed out before the closing character is searched for, so an
-// unclosed opening character still ends the run before it.
-step_result markup(line_render &r, const markup_kind &kind)
+// unclosed opening character still ends the run before it. Out of line, so
+// that the steps over plain text save none of the registers a block needs.
+__attribute__((noinline)) step_result markup(line_render &r, const markup_kind &kind)
 {
     markup_block block = {nullptr, 0};
     const step_result result = cut_markup_block(r, kind.closing, block);

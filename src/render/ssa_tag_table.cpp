@@ -131,6 +131,7 @@ constexpr rows_by_byte index_rows(uint32_t position)
 
 constexpr rows_by_byte ROWS_BY_FIRST_BYTE = index_rows(0);
 constexpr rows_by_byte ROWS_BY_SECOND_BYTE = index_rows(1);
+constexpr uint32_t INDEXED_BYTES = 2;
 
 uint32_t first_row(row_set rows) { return uint32_t(__builtin_ctzll(rows)); }
 
@@ -218,10 +219,13 @@ const tag_row *match_tag(const char *name, const char *readable_end)
 {
     if (readable_end - name < WORD_BYTES)
         return match_tag_by_bytes(name);
-    const byte_word tag = load_word(name);
     const row_set candidates = ROWS_BY_FIRST_BYTE.rows[uint8_t(name[0])] & ROWS_BY_SECOND_BYTE.rows[uint8_t(name[1])];
     for (row_set rows = candidates; rows != 0; rows &= rows - 1) {
         const uint32_t i = first_row(rows);
+        // The two bytes that chose the candidates are the whole of a short name.
+        if (TAG_ROWS[i].length <= INDEXED_BYTES)
+            return &TAG_ROWS[i];
+        const byte_word tag = load_word(name);
         const row_words &words = ROW_WORDS.rows[i];
         if (word_matches(tag, words.name, words.length_mask) || word_matches(tag, words.other_name, words.length_mask))
             return &TAG_ROWS[i];

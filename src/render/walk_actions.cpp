@@ -22,6 +22,20 @@ char *bounded_stop(char *from, const char *limit, const bool *ends)
     return end;
 }
 
+// Stretches shorter than this, as those between the tags of a karaoke line
+// are, are copied byte by byte; a call costs more.
+constexpr uint32_t SHORT_STRETCH = 8;
+
+void copy_stretch(char *to, const char *from, uint32_t size)
+{
+    if (size >= SHORT_STRETCH) {
+        ZNMemcpy(to, from, size);
+        return;
+    }
+    for (uint32_t i = 0; i < size; i++)
+        to[i] = from[i];
+}
+
 } // namespace
 
 void append_byte(line_render &r, char byte)
@@ -72,7 +86,7 @@ step_result copy_text(line_render &r, const stop_bytes &stops)
     // the text ends the stretch too; the next step copies it.
     char *end = limit == r.text_end ? first_in_set(r.cursor + 1, ends) : bounded_stop(r.cursor + 1, limit, ends);
     const uint32_t size = uint32_t(end - r.cursor);
-    ZNMemcpy(r.out + length, r.cursor, size);
+    copy_stretch(r.out + length, r.cursor, size);
     length += size;
     r.cursor = end;
     return step_result::next;
