@@ -30,12 +30,15 @@ struct line_fields {
 
 // Whether the field's bytes are the style's name, letter case significant.
 // The field holds no zero byte, so a name that agrees over the field's
-// length is the same name when it ends there.
-bool same_name(const char *field, uint32_t length, const char *style_name)
+// length is the same name when it ends there. A name ends inside its array,
+// so a field as long as the array is none, and no byte past it is compared.
+bool same_name(const char *field, uint32_t length, const textsubs_style &style)
 {
+    const char *const name = style.name;
     if (length == 0)
-        return style_name[0] == '\0';
-    return field[0] == style_name[0] && ZNNCompareAscii(field, style_name, length) && style_name[length] == '\0';
+        return name[0] == '\0';
+    return field[0] == name[0] && length < sizeof style.name && ZNNCompareAscii(field, name, length) &&
+           name[length] == '\0';
 }
 
 // The first style of that exact name, else the script's "Default" style,
@@ -45,7 +48,7 @@ void look_up_style(line_fields &f, const char *field, const char *end)
     const textsubs_context *h = f.handle;
     const uint32_t count = h->style_count < TEXTSUBS_MAX_STYLES ? h->style_count : TEXTSUBS_MAX_STYLES;
     for (uint32_t i = 0; i < count; i++) {
-        if (same_name(field, uint32_t(end - field), h->styles[i].name)) {
+        if (same_name(field, uint32_t(end - field), h->styles[i])) {
             *f.style = h->styles[i];
             return;
         }
