@@ -43,7 +43,7 @@ struct table_words {
 
 extern const table_words ROW_WORDS;
 
-inline uint32_t first_row(row_set rows) { return uint32_t(__builtin_ctzll(rows)); }
+constexpr uint32_t first_row(row_set rows) { return uint32_t(__builtin_ctzll(rows)); }
 
 inline bool word_matches(byte_word tag, const name_word &name, byte_word length_mask)
 {

@@ -169,6 +169,13 @@ constexpr rows_by_byte ROWS_BY_FIRST_BYTE = index_rows(0);
 constexpr rows_by_byte ROWS_BY_SECOND_BYTE = index_rows(1);
 constexpr table_words ROW_WORDS = words_of_rows();
 
+// A one-letter row is taken whatever the second byte is, so a tag that
+// begins with the transform's letter gets the first row its first byte
+// allows.
+static_assert(TAG_ROWS[TRANSFORM_ROW].handler == transform && TAG_ROWS[TRANSFORM_ROW].length == 1 &&
+                  first_row(ROWS_BY_FIRST_BYTE.rows[uint8_t(TRANSFORM_LETTER)]) == TRANSFORM_ROW,
+              "every tag that begins with the transform's letter takes the transform row");
+
 // Near the end of the text, where no word can be read: byte by byte.
 const tag_row *match_tag_by_bytes(const char *name)
 {

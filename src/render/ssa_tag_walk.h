@@ -18,7 +18,7 @@ enum class tag_end { more_follow, last, unclosed_transform };
 // *end is set to the tag's terminator.
 inline tag_end cut_tag(char *name, char *block_end, char **end, char **next)
 {
-    if (name[0] == 't') {
+    if (name[0] == TRANSFORM_LETTER) {
         char *const closing = find_byte(name, block_end, ')');
         if (closing == block_end)
             return tag_end::unclosed_transform;
@@ -51,7 +51,8 @@ inline void read_tag_block(tag_context &c, char *block, char *block_end)
         const tag_end how = cut_tag(name, block_end, &end, &next);
         if (how == tag_end::unclosed_transform)
             return;
-        if (const tag_row *row = match_tag(name, c.readable_end))
+        const tag_row *row = name[0] == TRANSFORM_LETTER ? &TAG_ROWS[TRANSFORM_ROW] : match_tag(name, c.readable_end);
+        if (row)
             row->handler(c, tag_text{name, name + row->length, end});
         if (how == tag_end::last)
             return;

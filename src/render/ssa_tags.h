@@ -54,6 +54,12 @@ struct tag_row {
 extern const tag_row TAG_ROWS[];
 constexpr uint32_t TAG_ROW_COUNT = 34;
 
+// A tag that begins with this letter is a transform: the table is checked
+// to give it the row at TRANSFORM_ROW whatever follows, so the tag walk
+// takes that row without a lookup.
+constexpr char TRANSFORM_LETTER = 't';
+constexpr uint32_t TRANSFORM_ROW = 32;
+
 // Reads the tags of one block, whose terminator is block_end (its first
 // zero byte); the block is cut in place.
 void parse_tag_block(tag_context &c, char *block, char *block_end);
