@@ -31,14 +31,16 @@ struct line_fields {
 // Whether the field's bytes are the style's name, letter case significant.
 // The field holds no zero byte, so a name that agrees over the field's
 // length is the same name when it ends there. A name ends inside its array,
-// so a field as long as the array is none, and no byte past it is compared.
+// so a field as long as the array is none, and no byte past it is read; a
+// name of another length is told by its bytes at the field's length and the
+// one before, before any comparison.
 bool same_name(const char *field, uint32_t length, const textsubs_style &style)
 {
     const char *const name = style.name;
     if (length == 0)
         return name[0] == '\0';
-    return field[0] == name[0] && length < sizeof style.name && ZNNCompareAscii(field, name, length) &&
-           name[length] == '\0';
+    return field[0] == name[0] && length < sizeof style.name && name[length] == '\0' && name[length - 1] != '\0' &&
+           ZNNCompareAscii(field, name, length);
 }
 
 // The first style of that exact name, else the script's "Default" style,
