@@ -189,7 +189,7 @@ TEST_F(LineParameters, LowerCasePrefixCountsAsNoPrefix)
 }
 
 // Only the first 512 characters are examined: a style name cut there
-// matches no style.
+// matches no style, a margin cut there keeps the digits before the cut.
 TEST_F(LineParameters, LongLinesReadAsTheirFirst512Characters)
 {
     add_style("Main", 1);
@@ -199,6 +199,8 @@ TEST_F(LineParameters, LongLinesReadAsTheirFirst512Characters)
     EXPECT_STREQ(parameters(fits + ",,1,2,3,," + std::string(2000, 'y')).name, "Main");
     EXPECT_STREQ(parameters("0" + fits + ",,1,2,3,,").name, "Default") << "read as ‘Mai’";
     EXPECT_STREQ(parameters(std::string(600, '0') + ",0,Main,,1,2,3,,x").name, "Base") << "Style beyond the copy";
+    const std::string to_margin_v = std::string(497, '0') + ",0,Main,,1,2,"; // MarginV at character 510
+    EXPECT_EQ(parameters(to_margin_v + "34567,,x").margin_v, 34) << "the digits before character 512";
 }
 
 // The renderer looks for the text from where the walk over the fields

@@ -4,6 +4,7 @@
 #include "base/byte_words.h"
 #include "base/decimal.h"
 #include "base/hexadecimal.h"
+#include "render/ssa_tag_match.h"
 #include "render/ssa_tags.h"
 #include "support/every_field.h"
 #include "support/tag_block_support.h"

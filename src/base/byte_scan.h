@@ -28,10 +28,11 @@ constexpr uint32_t BYTE_SCAN_UNROLL = 4;
 // The first byte at or after from whose flag is set. The zero byte's flag
 // must be set, so that the text's terminator ends the scan: a byte is read
 // only once the one before it was not in the set, so none past the
-// terminator is. The unrolled rounds save the loop's own tests.
-inline char *first_in_set(char *from, const bool *has)
+// terminator is. The unrolled rounds save the loop's own tests. Char is
+// char or const char.
+template <typename Char> inline Char *first_in_set(Char *from, const bool *has)
 {
-    for (char *round = from;; round += BYTE_SCAN_UNROLL) {
+    for (Char *round = from;; round += BYTE_SCAN_UNROLL) {
         if (has[uint8_t(round[0])])
             return round;
         if (has[uint8_t(round[1])])

@@ -40,6 +40,19 @@ inline bool short_digit_run(const char *text, uint32_t *value)
     return true;
 }
 
+// short_digit_run for text that ends at end (not included) rather than at a
+// terminator: end counts as a byte that is no digit.
+inline bool short_digit_run(const char *text, const char *end, uint32_t *value)
+{
+    uint32_t read = 0, digits = 0;
+    for (; digits < EXACT_DIGITS && text + digits < end && is_digit(text[digits]); digits++)
+        read = read * 10 + uint32_t(text[digits] - '0');
+    if (digits == 0 || (text + digits < end && is_digit(text[digits])))
+        return false;
+    *value = read;
+    return true;
+}
+
 // ZNasciiToUInt32 for a caller that does not look at its status.
 inline void read_uint32(const char *text, uint32_t *out)
 {

@@ -13,8 +13,8 @@ using namespace textsubs;
 
 namespace {
 
-// Only this much of a line is examined; the copy has room for its terminator.
-constexpr uint32_t WORKING_COPY_CHARS = 512;
+// Only this much of a line is examined: a field that reaches it ends there.
+constexpr uint32_t EXAMINED_CHARS = 512;
 
 // The fields of a prefixed line begin one blank after the prefix.
 constexpr uint32_t FIELDS_OFFSET_AFTER_PREFIX = DIALOGUE_PREFIX_LENGTH + 1;
@@ -25,22 +25,32 @@ struct line_fields {
     textsubs_context *handle;
     textsubs_style *style;
     int32_t margins[MARGIN_SLOTS];
+    const char *line;
 };
 
-// Whether the names are equal, letter case significant.
-bool same_name(const char *name, const char *style_name)
+// Whether the field's bytes are the style's name, letter case significant.
+// The field holds no zero byte, so a name that agrees over the field's
+// length is the same name when it ends there. A name ends inside its array,
+// so a field as long as the array is none, and no byte past it is read; a
+// name of another length is told by its bytes at the field's length and the
+// one before, before any comparison.
+bool same_name(const char *field, uint32_t length, const textsubs_style &style)
 {
-    return name[0] == style_name[0] && ZNCompareAscii(name, style_name);
+    const char *const name = style.name;
+    if (length == 0)
+        return name[0] == '\0';
+    return field[0] == name[0] && length < sizeof style.name && name[length] == '\0' && name[length - 1] != '\0' &&
+           ZNNCompareAscii(field, name, length);
 }
 
 // The first style of that exact name, else the script's "Default" style,
 // else the style stays as it came in.
-void look_up_style(line_fields &f, const char *name)
+void look_up_style(line_fields &f, const char *field, const char *end)
 {
     const textsubs_context *h = f.handle;
     const uint32_t count = h->style_count < TEXTSUBS_MAX_STYLES ? h->style_count : TEXTSUBS_MAX_STYLES;
     for (uint32_t i = 0; i < count; i++) {
-        if (same_name(name, h->styles[i].name)) {
+        if (same_name(field, uint32_t(end - field), h->styles[i])) {
             *f.style = h->styles[i];
             return;
         }
@@ -49,28 +59,33 @@ void look_up_style(line_fields &f, const char *name)
         *f.style = h->styles[h->default_style_index];
 }
 
-// A margin is nearly always a short run of plain digits, read here; any
-// other field by the platform.
-int32_t margin_value(const char *field)
+// A margin is nearly always a short run of plain digits, read in place; any
+// other field by the platform, from a terminated copy of its bytes.
+int32_t margin_value(const char *field, const char *end)
 {
     uint32_t value = 0;
-    if (short_digit_run(field, &value))
+    if (short_digit_run(field, end, &value))
         return int32_t(value);
+    char copy[EXAMINED_CHARS + 1];
+    const uint32_t length = uint32_t(end - field);
+    ZNMemcpy(copy, field, length);
+    copy[length] = '\0';
     int32_t converted = 0; // a field without a number leaves the margin at 0
-    ZNasciiToInt32(field, &converted);
+    ZNasciiToInt32(copy, &converted);
     return converted;
 }
 
-template <margin_slot Slot> void read_margin(line_fields &f, const char *field)
+template <margin_slot Slot> void read_margin(line_fields &f, const char *field, const char *end)
 {
-    f.margins[Slot] = margin_value(field);
+    f.margins[Slot] = margin_value(field, end);
 }
 
 // What a field does, by the column whose position it stands at; the first
-// row whose column is at that position applies.
+// row whose column is at that position applies. A rule reads the field's
+// bytes up to end, not included.
 struct field_rule {
     event_column column;
-    void (*apply)(line_fields &f, const char *field);
+    void (*apply)(line_fields &f, const char *field, const char *end);
 };
 
 constexpr field_rule FIELD_RULES[] = {
@@ -143,62 +158,58 @@ uint32_t map_fields(const textsubs_context *handle, mapped_field (&mapped)[FIELD
     return count;
 }
 
-// Where the fields begin in the copy. Without the prefix the line is read
-// with the columns' unprefixed positions, which stay in the handle for later
-// lines.
-char *fields_start(textsubs_context *handle, char *copy)
+// Where the fields begin. Without the prefix the line is read with the
+// columns' unprefixed positions, which stay in the handle for later lines.
+const char *fields_start(textsubs_context *handle, const char *line)
 {
-    if (begins_with(copy, DIALOGUE_PREFIX)) {
+    if (begins_with(line, DIALOGUE_PREFIX)) {
         // The fields begin one character after the prefix; a line that ends
         // at the prefix has them all empty.
-        return copy[DIALOGUE_PREFIX_LENGTH] == '\0' ? copy + DIALOGUE_PREFIX_LENGTH : copy + FIELDS_OFFSET_AFTER_PREFIX;
+        return line[DIALOGUE_PREFIX_LENGTH] == '\0' ? line + DIALOGUE_PREFIX_LENGTH : line + FIELDS_OFFSET_AFTER_PREFIX;
     }
     for (const event_column_row &row : EVENT_COLUMNS) {
         if (row.unprefixed_position != NOT_FIXED)
             handle->event_columns[row.column] = row.unprefixed_position;
     }
-    return copy;
+    return line;
 }
 
-// The next comma of the terminated copy, nullptr when there is none.
-char *next_comma(char *field)
-{
-    char *end = first_in_set(field, EVENT_FIELD_ENDS.has);
-    return *end == FIELD_SEPARATOR ? end : nullptr;
-}
+// Where the field at field ends: its comma, the line's terminator, or the
+// end of the examined characters, whichever comes first.
+struct field_end {
+    const char *at;
+    bool comma; // another field follows
+};
 
-// Moves past the field at field: true with field at the next one, false
-// when it was the last.
-bool skip_field(char *&field)
+inline field_end end_of_field(const line_fields &f, const char *field)
 {
-    char *comma = next_comma(field);
-    if (!comma)
-        return false;
-    field = comma + 1;
-    return true;
+    const char *end = first_in_set(field, EVENT_FIELD_ENDS.has);
+    if (uint32_t(end - f.line) >= EXAMINED_CHARS)
+        return {f.line + EXAMINED_CHARS, false};
+    return {end, *end == FIELD_SEPARATOR};
 }
 
 // Applies each mapped field in turn. Every comma separates two fields, also
 // one in the text; fields past the last mapped position change nothing.
 // Returns the field where the walk stopped; *commas counts those passed.
-char *read_fields(line_fields &f, char *field, uint32_t *commas)
+const char *read_fields(line_fields &f, const char *field, uint32_t *commas)
 {
     mapped_field mapped[FIELD_RULE_COUNT];
     const uint32_t count = map_fields(f.handle, mapped);
     int32_t position = 0;
     for (uint32_t i = 0; i < count; i++) {
         for (; position < mapped[i].position; position++) {
-            if (!skip_field(field))
+            const field_end end = end_of_field(f, field);
+            if (!end.comma)
                 return field;
+            field = end.at + 1;
             ++*commas;
         }
-        char *comma = next_comma(field);
-        if (comma)
-            *comma = '\0';
-        mapped[i].rule->apply(f, field);
-        if (!comma)
+        const field_end end = end_of_field(f, field);
+        mapped[i].rule->apply(f, field, end.at);
+        if (!end.comma)
             return field;
-        field = comma + 1;
+        field = end.at + 1;
         ++*commas;
         position++;
     }
@@ -207,9 +218,9 @@ char *read_fields(line_fields &f, char *field, uint32_t *commas)
 
 // Commas before the fields that fields_start found: at most the one
 // character skipped after the prefix, as the prefix holds none.
-uint32_t commas_before_fields(const char *copy, const char *start)
+uint32_t commas_before_fields(const char *line, const char *start)
 {
-    return start == copy + FIELDS_OFFSET_AFTER_PREFIX && copy[DIALOGUE_PREFIX_LENGTH] == FIELD_SEPARATOR;
+    return start == line + FIELDS_OFFSET_AFTER_PREFIX && line[DIALOGUE_PREFIX_LENGTH] == FIELD_SEPARATOR;
 }
 
 } // namespace
@@ -217,16 +228,12 @@ uint32_t commas_before_fields(const char *copy, const char *start)
 void textsubs::read_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style,
                                         field_walk *walk)
 {
-    char copy[WORKING_COPY_CHARS + 1];
-    ZNNCopyAscii(copy, line, WORKING_COPY_CHARS);
-    copy[WORKING_COPY_CHARS] = '\0';
-    line_fields f = {handle, style, {0, 0, 0}};
-    char *start = fields_start(handle, copy);
-    uint32_t commas = commas_before_fields(copy, start);
-    // The copy holds the line's own bytes up to where the walk stopped.
-    char *stop = read_fields(f, start, &commas);
+    line_fields f = {handle, style, {0, 0, 0}, line};
+    const char *start = fields_start(handle, line);
+    uint32_t commas = commas_before_fields(line, start);
+    const char *stop = read_fields(f, start, &commas);
     if (walk)
-        *walk = {uint32_t(stop - copy), commas, start != copy};
+        *walk = {uint32_t(stop - line), commas, start != line};
     // After the lookup, so that the line's margins win over its style's.
     for (const margin_target &m : MARGIN_TARGETS) {
         if (f.margins[m.slot] != 0)

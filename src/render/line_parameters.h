@@ -10,7 +10,7 @@
 namespace textsubs {
 
 // A SubStation event line names its style and may override the style's
-// margins (parse_ssa_line_parameters). Only the first 512 characters are read.
+// margins (parse_ssa_line_parameters). Only its first 512 characters count.
 // walk, when given, is set to where the walk over the fields stopped, so that
 // the text can be found from there. Every other pointer must be valid.
 void read_ssa_line_parameters(textsubs_context *handle, const char *line, textsubs_style *style, field_walk *walk);

@@ -2,7 +2,7 @@
 // The walk step for SubRip and SubStation text: override blocks in braces,
 // HTML-style tags in angle brackets, and the backslash escapes.
 #include "render/line_render.h"
-#include "render/ssa_tags.h"
+#include "render/ssa_tag_walk.h"
 
 namespace textsubs {
 
@@ -11,7 +11,7 @@ namespace {
 void parse_override_block(line_render &r, const markup_block &block)
 {
     tag_context c = run_tag_context(r.handle, r.line, r.text_end, r.start_ms, r.end_ms);
-    parse_tag_block(c, block.text, block.text + block.length);
+    read_tag_block(c, block.text, block.text + block.length);
 }
 
 void parse_html_tag(line_render &r, const markup_block &block) { read_html_tag(r.handle, block.text); }
@@ -70,8 +70,9 @@ const escape *escape_at(const line_render &r)
 }
 
 // The run is handed out before the closing character is searched for, so an
-// unclosed opening character still ends the run before it.
-step_result markup(line_render &r, const markup_kind &kind)
+// unclosed opening character still ends the run before it. Out of line, so
+// that the steps over plain text save none of the registers a block needs.
+__attribute__((noinline)) step_result markup(line_render &r, const markup_kind &kind)
 {
     markup_block block = {nullptr, 0};
     const step_result result = cut_markup_block(r, kind.closing, block);

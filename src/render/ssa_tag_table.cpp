@@ -3,9 +3,7 @@
 // that ignore letter case, so a short name takes every tag that begins with
 // it and was not taken by an earlier row (a clip tag is read as a colour,
 // ‘be1’ as bold). Rows 31 to 34 test only the first character, in lower case.
-#include "render/ssa_tags.h"
-
-#include "base/byte_words.h"
+#include "render/ssa_tag_match.h"
 
 namespace textsubs {
 
@@ -90,23 +88,11 @@ constexpr tag_row TAG_ROWS[] = {
     first_character("r", reset_to_style),             // 34
 };
 
-constexpr uint32_t TAG_ROW_COUNT = sizeof TAG_ROWS / sizeof TAG_ROWS[0];
+static_assert(sizeof TAG_ROWS / sizeof TAG_ROWS[0] == TAG_ROW_COUNT, "the row count is the table's");
 
 namespace {
 
-// The rows that a tag can match, by the tag's byte at a position: bit i
-// stands for row i. Built from the table when compiling, so that matching
-// compares only the rows whose characters there agree, still in the
-// table's order. A row whose name is shorter than the position takes any
-// byte there.
-typedef uint64_t row_set;
-constexpr uint32_t BYTE_VALUES = 256;
-static_assert(TAG_ROW_COUNT <= 8 * sizeof(row_set), "every row has a bit");
-
-struct rows_by_byte {
-    row_set rows[BYTE_VALUES];
-};
-
+// The indexes of ssa_tag_match.h, built from the table when compiling.
 constexpr bool may_match(const tag_row &row, char byte, uint32_t position)
 {
     if (position >= row.length)
@@ -129,10 +115,7 @@ constexpr rows_by_byte index_rows(uint32_t position)
     return index;
 }
 
-constexpr rows_by_byte ROWS_BY_FIRST_BYTE = index_rows(0);
-constexpr rows_by_byte ROWS_BY_SECOND_BYTE = index_rows(1);
-
-uint32_t first_row(row_set rows) { return uint32_t(__builtin_ctzll(rows)); }
+static_assert(TAG_ROW_COUNT <= 8 * sizeof(row_set), "every row has a bit");
 
 // A name as a word, to be compared with a tag's first bytes in one step:
 // the tag's word with the case bit set where the name has a letter, cut to
@@ -143,16 +126,6 @@ uint32_t first_row(row_set rows) { return uint32_t(__builtin_ctzll(rows)); }
 // name fails at its terminator, which differs from every byte of a name
 // with or without the case bit, so the tag need not be measured.
 constexpr byte_word LETTER_CASE_BIT = 0x20;
-
-struct name_word {
-    byte_word lowered;   // the name in lower case
-    byte_word case_bits; // the case bit at every letter
-};
-
-struct row_words {
-    name_word name, other_name; // other_name repeats name when the row has one name
-    byte_word length_mask;      // the bytes of the name's length
-};
 
 constexpr bool is_letter(char c) { return lower_case(c) >= 'a' && lower_case(c) <= 'z'; }
 
@@ -167,10 +140,6 @@ constexpr name_word word_of(const char *name, const tag_row &row)
     }
     return w;
 }
-
-struct table_words {
-    row_words rows[TAG_ROW_COUNT];
-};
 
 constexpr table_words words_of_rows()
 {
@@ -194,37 +163,26 @@ constexpr bool names_fit_a_word()
 }
 static_assert(names_fit_a_word(), "every name is compared as one word, its mask shifted within it");
 
+} // namespace
+
+constexpr rows_by_byte ROWS_BY_FIRST_BYTE = index_rows(0);
+constexpr rows_by_byte ROWS_BY_SECOND_BYTE = index_rows(1);
 constexpr table_words ROW_WORDS = words_of_rows();
 
-bool word_matches(byte_word tag, const name_word &name, byte_word length_mask)
-{
-    return ((tag | name.case_bits) & length_mask) == name.lowered;
-}
+// A one-letter row is taken whatever the second byte is, so a tag that
+// begins with the transform's letter gets the first row its first byte
+// allows.
+static_assert(TAG_ROWS[TRANSFORM_ROW].handler == transform && TAG_ROWS[TRANSFORM_ROW].length == 1 &&
+                  first_row(ROWS_BY_FIRST_BYTE.rows[uint8_t(TRANSFORM_LETTER)]) == TRANSFORM_ROW,
+              "every tag that begins with the transform's letter takes the transform row");
 
 // Near the end of the text, where no word can be read: byte by byte.
-__attribute__((noinline)) const tag_row *match_tag_by_bytes(const char *name)
+const tag_row *match_tag_by_bytes(const char *name)
 {
     for (row_set rows = ROWS_BY_FIRST_BYTE.rows[uint8_t(name[0])]; rows != 0; rows &= rows - 1) {
         const tag_row &row = TAG_ROWS[first_row(rows)];
         if (matches(name, row.name, row) || (row.other_name && matches(name, row.other_name, row)))
             return &row;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-const tag_row *match_tag(const char *name, const char *readable_end)
-{
-    if (readable_end - name < WORD_BYTES)
-        return match_tag_by_bytes(name);
-    const byte_word tag = load_word(name);
-    const row_set candidates = ROWS_BY_FIRST_BYTE.rows[uint8_t(name[0])] & ROWS_BY_SECOND_BYTE.rows[uint8_t(name[1])];
-    for (row_set rows = candidates; rows != 0; rows &= rows - 1) {
-        const uint32_t i = first_row(rows);
-        const row_words &words = ROW_WORDS.rows[i];
-        if (word_matches(tag, words.name, words.length_mask) || word_matches(tag, words.other_name, words.length_mask))
-            return &TAG_ROWS[i];
     }
     return nullptr;
 }

@@ -49,14 +49,16 @@ struct tag_row {
     tag_handler handler;
 };
 
-// The rows in matching order; the first row a tag matches applies.
+// The rows in matching order; the first row a tag matches applies. The
+// table is checked to hold TAG_ROW_COUNT rows.
 extern const tag_row TAG_ROWS[];
-extern const uint32_t TAG_ROW_COUNT;
+constexpr uint32_t TAG_ROW_COUNT = 34;
 
-// The row that applies to the tag at name, or null when the tag is skipped.
-// Bytes up to readable_end (not included) may be read, past the tag's
-// terminator too.
-const tag_row *match_tag(const char *name, const char *readable_end);
+// A tag that begins with this letter is a transform: the table is checked
+// to give it the row at TRANSFORM_ROW whatever follows, so the tag walk
+// takes that row without a lookup.
+constexpr char TRANSFORM_LETTER = 't';
+constexpr uint32_t TRANSFORM_ROW = 32;
 
 // Reads the tags of one block, whose terminator is block_end (its first
 // zero byte); the block is cut in place.

@@ -13,7 +13,8 @@ constexpr uint32_t MS_PER_CENTISECOND = 10;
 constexpr char FILL_TWO_LETTER[] = "kf";
 constexpr char INSTANT_ONE_LETTER = 'k';
 
-void start_syllable(tag_context &c, const tag_text &tag, uint32_t kind)
+// Inline: it is most of both handlers.
+__attribute__((always_inline)) inline void start_syllable(tag_context &c, const tag_text &tag, uint32_t kind)
 {
     uint32_t centiseconds = 0;
     read_uint32(tag.argument, &centiseconds);

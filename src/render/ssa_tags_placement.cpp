@@ -2,6 +2,7 @@
 // Override tags that place the whole line: alignment, position, movement,
 // fades and the wrapping mode. They write the line record, also from inside
 // a transform.
+#include "base/byte_words.h"
 #include "base/decimal.h"
 #include "render/ssa_tags.h"
 
@@ -14,12 +15,13 @@ namespace {
 constexpr uint32_t OPAQUE = 255;
 constexpr uint32_t TRANSPARENT = 0;
 
-// The field that ends at the next separator, from *cursor on; the separator
-// is cut and *cursor moves past it. False when the separator is missing.
-bool next_field(char **cursor, char separator, char **field)
+// The field that ends at the next separator, from *cursor on up to the tag's
+// terminator at end; the separator is cut and *cursor moves past it. False
+// when the separator is missing.
+bool next_field(char **cursor, char *end, char separator, char **field)
 {
-    char *found = nullptr;
-    if (!ZNFindAsciiCharacter(*cursor, separator, &found))
+    char *const found = find_byte(*cursor, end, separator);
+    if (found == end)
         return false;
     *found = '\0';
     *field = *cursor;
@@ -33,20 +35,20 @@ void convert(const char *field, uint32_t *out) { read_uint32(field, out); }
 
 // The number in the next field, converted at the width of *out; false, and
 // *out unchanged, when the separator is missing.
-template <typename Number> bool read_number(char **cursor, char separator, Number *out)
+template <typename Number> bool read_number(char **cursor, char *end, char separator, Number *out)
 {
     char *field = nullptr;
-    if (!next_field(cursor, separator, &field))
+    if (!next_field(cursor, end, separator, &field))
         return false;
     convert(field, out);
     return true;
 }
 
 // The four-number form ends with y2 at the ")" and lasts the whole line.
-void whole_line_movement(tag_context &c, char **cursor)
+void whole_line_movement(tag_context &c, char **cursor, char *end)
 {
     textsubs_line &line = *c.line;
-    if (!read_number(cursor, ')', &line.move_y2))
+    if (!read_number(cursor, end, ')', &line.move_y2))
         return;
     line.move_t1 = c.start_ms;
     line.move_t2 = c.end_ms;
@@ -54,11 +56,11 @@ void whole_line_movement(tag_context &c, char **cursor)
 }
 
 // The six-number form adds two times from the line's start.
-void timed_movement(tag_context &c, char **cursor)
+void timed_movement(tag_context &c, char **cursor, char *end)
 {
     textsubs_line &line = *c.line;
-    if (!read_number(cursor, ',', &line.move_y2) || !read_number(cursor, ',', &line.move_t1) ||
-        !read_number(cursor, ')', &line.move_t2))
+    if (!read_number(cursor, end, ',', &line.move_y2) || !read_number(cursor, end, ',', &line.move_t1) ||
+        !read_number(cursor, end, ')', &line.move_t2))
         return;
     line.move_t1 += c.start_ms;
     line.move_t2 += c.start_ms;
@@ -104,8 +106,8 @@ void legacy_alignment(tag_context &c, const tag_text &tag)
 // reads x whole.
 void position(tag_context &c, const tag_text &tag)
 {
-    char *comma = nullptr;
-    if (!ZNFindAsciiCharacter(tag.argument, ',', &comma))
+    char *const comma = find_byte(tag.argument, tag.end, ',');
+    if (comma == tag.end)
         return;
     remove_last_character(tag);
     *comma = '\0';
@@ -120,13 +122,13 @@ void movement(tag_context &c, const tag_text &tag)
 {
     textsubs_line &line = *c.line;
     char *cursor = tag.argument;
-    if (!read_number(&cursor, ',', &line.move_x1) || !read_number(&cursor, ',', &line.move_y1) ||
-        !read_number(&cursor, ',', &line.move_x2))
+    if (!read_number(&cursor, tag.end, ',', &line.move_x1) || !read_number(&cursor, tag.end, ',', &line.move_y1) ||
+        !read_number(&cursor, tag.end, ',', &line.move_x2))
         return;
-    if (ZNFindAsciiCharacter(cursor, ',', nullptr))
-        timed_movement(c, &cursor);
+    if (find_byte(cursor, tag.end, ',') != tag.end)
+        timed_movement(c, &cursor, tag.end);
     else
-        whole_line_movement(c, &cursor);
+        whole_line_movement(c, &cursor, tag.end);
 }
 
 // Same storing rule as the movement: alphas go in inverted as they are read,
@@ -137,13 +139,13 @@ void seven_value_fade(tag_context &c, const tag_text &tag)
     char *cursor = tag.argument;
     for (uint32_t textsubs_line::*alpha : FADE_ALPHAS) {
         uint32_t transparency = 0;
-        if (!read_number(&cursor, ',', &transparency))
+        if (!read_number(&cursor, tag.end, ',', &transparency))
             return;
         line.*alpha = OPAQUE - transparency;
     }
     const uint32_t time_count = sizeof FADE_TIMES / sizeof FADE_TIMES[0];
     for (uint32_t i = 0; i < time_count; i++) {
-        if (!read_number(&cursor, i + 1 < time_count ? ',' : ')', &(line.*FADE_TIMES[i])))
+        if (!read_number(&cursor, tag.end, i + 1 < time_count ? ',' : ')', &(line.*FADE_TIMES[i])))
             return;
     }
     for (uint32_t textsubs_line::*time : FADE_TIMES)
@@ -159,8 +161,8 @@ void two_value_fade(tag_context &c, const tag_text &tag)
     uint32_t fade_out = 0;
     if (tag.argument[0] == '(') {
         char *cursor = tag.argument + 1;
-        if (read_number(&cursor, ',', &fade_in))
-            read_number(&cursor, ')', &fade_out);
+        if (read_number(&cursor, tag.end, ',', &fade_in))
+            read_number(&cursor, tag.end, ')', &fade_out);
     } else {
         ZNasciiToUInt32(tag.argument, &fade_in);
         fade_out = fade_in;

@@ -4,6 +4,7 @@
 // of their own and change the record instead of the run.
 #include "base/byte_words.h"
 #include "base/decimal.h"
+#include "render/ssa_tag_walk.h"
 #include "render/ssa_tags.h"
 
 namespace textsubs {
@@ -147,7 +148,7 @@ void transform(tag_context &c, const tag_text &tag)
     textsubs_run_state *const outer_target = c.target;
     c.target = record;
     c.in_transform = true;
-    parse_tag_block(c, reading.inner, tag.end);
+    read_tag_block(c, reading.inner, tag.end);
     c.target = outer_target;
     c.in_transform = false;
     run.transform_count++;

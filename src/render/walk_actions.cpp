@@ -22,6 +22,31 @@ char *bounded_stop(char *from, const char *limit, const bool *ends)
     return end;
 }
 
+// Stretches shorter than this, as those between the tags of a karaoke line
+// are, are copied inline, as two pieces of a power of two that overlap
+// where the size is none; a call costs more.
+constexpr uint32_t SHORT_STRETCH = 8;
+constexpr uint32_t HALF_SHORT_STRETCH = SHORT_STRETCH / 2;
+constexpr uint32_t QUARTER_SHORT_STRETCH = SHORT_STRETCH / 4;
+
+template <uint32_t Piece> void copy_ends(char *to, const char *from, uint32_t size)
+{
+    __builtin_memcpy(to, from, Piece);
+    __builtin_memcpy(to + size - Piece, from + size - Piece, Piece);
+}
+
+void copy_stretch(char *to, const char *from, uint32_t size)
+{
+    if (size >= SHORT_STRETCH)
+        ZNMemcpy(to, from, size);
+    else if (size >= HALF_SHORT_STRETCH)
+        copy_ends<HALF_SHORT_STRETCH>(to, from, size);
+    else if (size >= QUARTER_SHORT_STRETCH)
+        copy_ends<QUARTER_SHORT_STRETCH>(to, from, size);
+    else if (size == 1)
+        to[0] = from[0];
+}
+
 } // namespace
 
 void append_byte(line_render &r, char byte)
@@ -72,8 +97,9 @@ step_result copy_text(line_render &r, const stop_bytes &stops)
     // the text ends the stretch too; the next step copies it.
     char *end = limit == r.text_end ? first_in_set(r.cursor + 1, ends) : bounded_stop(r.cursor + 1, limit, ends);
     const uint32_t size = uint32_t(end - r.cursor);
-    ZNMemcpy(r.out + length, r.cursor, size);
+    char *const to = r.out + length;
     length += size;
+    copy_stretch(to, r.cursor, size);
     r.cursor = end;
     return step_result::next;
 }
