@@ -9,7 +9,8 @@
  * synchroniser, which holds a finished stream's EOS until every stream has
  * ended and sends a gap in its place, so EOS alone would open the file at
  * the end of playback. From then on the element sends the entries from its
- * own streaming task, timed by itself, so that seeks are served from
+ * own streaming task, span by span as they show (screen_spans.h), timed by
+ * itself, so that seeks are served from
  * memory: flush, reposition by the library's seek rule, resume. Upstream's
  * segments, gaps, tags and EOS describe the bytes, not the entries, and
  * stop here; the element sends its own, with a gap wherever no entry is on
