@@ -9,7 +9,8 @@
  * synchroniser, which holds a finished stream's EOS until every stream has
  * ended and sends a gap in its place, so EOS alone would open the file at
  * the end of playback. From then on the element sends the entries from its
- * own streaming task, timed by itself, so that seeks are served from
+ * own streaming task, span by span as they show (screen_spans.h), timed by
+ * itself, so that seeks are served from
  * memory: flush, reposition by the library's seek rule, resume. Upstream's
  * segments, gaps, tags and EOS describe the bytes, not the entries, and
  * stop here; the element sends its own, with a gap wherever no entry is on
@@ -28,6 +29,7 @@
 #include "collected_file.h"
 #include "formats.h"
 #include "markup.h"
+#include "screen_spans.h"
 #include "substation_track.h"
 #include "subtitle_source.h"
 #include "textsubs.h"
@@ -84,6 +86,7 @@ struct _TextsubsParse {
 
     /* Sending, in the source pad's task; the segment under the object lock. */
     TextsubsGstOpenedFile opened;
+    TextsubsGstScreen screen; /* what the file shows from the position on */
     GstSegment segment;
     gboolean need_segment;
     gboolean need_tags;
@@ -128,6 +131,7 @@ static void reset_stream(TextsubsParse *self)
     textsubs_gst_collector_reset(&self->collector);
     self->collected = FALSE;
     textsubs_gst_opened_file_clear(&self->opened);
+    textsubs_gst_screen_clear(&self->screen);
     self->need_tags = TRUE;
     self->caps_sent = FALSE;
     GST_OBJECT_LOCK(self);
@@ -397,38 +401,33 @@ static void pause_with_eos(TextsubsParse *self)
     gst_pad_pause_task(self->srcpad);
 }
 
-static GstClockTime entry_duration(TextsubsParse *self, const TextsubsGstEntry *entry)
+static GstClockTime open_duration(TextsubsParse *self)
 {
-    if (entry->has_end)
-        return (GstClockTime)(entry->end_ms - entry->start_ms) * GST_MSECOND;
     GST_OBJECT_LOCK(self);
     const GstClockTime duration = self->last_duration;
     GST_OBJECT_UNLOCK(self);
     return duration;
 }
 
-/* Sends one entry clipped to the segment, after a gap from the end of what
- * was sent before. An entry without text (or outside the segment) sends
- * nothing: the gap before the next entry, or EOS, covers it. */
-static GstFlowReturn send_entry(TextsubsParse *self, TextsubsGstEntry *entry)
+/* Sends one span of the screen clipped to the segment, after a gap from the
+ * end of what was sent before; outside the segment it sends nothing. */
+static GstFlowReturn send_span(TextsubsParse *self, TextsubsGstSpan *span)
 {
-    const GstClockTime start = (GstClockTime)entry->start_ms * GST_MSECOND;
-    const GstClockTime stop = start + entry_duration(self, entry);
     guint64 clipped_start = 0, clipped_stop = 0;
     GST_OBJECT_LOCK(self);
     const gboolean inside =
-        gst_segment_clip(&self->segment, GST_FORMAT_TIME, start, stop, &clipped_start, &clipped_stop);
+        gst_segment_clip(&self->segment, GST_FORMAT_TIME, span->start, span->stop, &clipped_start, &clipped_stop);
     if (inside)
         self->segment.position = clipped_start;
     GST_OBJECT_UNLOCK(self);
-    if (!inside || !entry->text) {
-        g_free(entry->text);
+    if (!inside) {
+        g_free(span->text);
         return GST_FLOW_OK;
     }
     push_gap_until(self, clipped_start);
     self->covered_until = MAX(self->covered_until, clipped_stop);
-    const gsize length = strlen(entry->text);
-    GstBuffer *buffer = gst_buffer_new_wrapped(entry->text, length);
+    const gsize length = strlen(span->text);
+    GstBuffer *buffer = gst_buffer_new_wrapped(span->text, length);
     GST_BUFFER_PTS(buffer) = clipped_start;
     GST_BUFFER_DURATION(buffer) = clipped_stop - clipped_start;
     return gst_pad_push(self->srcpad, buffer);
@@ -469,12 +468,12 @@ static GstFlowReturn send_track_event(TextsubsParse *self, GstBuffer *buffer)
     return gst_pad_push(self->srcpad, out);
 }
 
-static gboolean past_segment_stop(TextsubsParse *self, const TextsubsGstEntry *entry)
+static gboolean past_segment_stop(TextsubsParse *self, const TextsubsGstSpan *span)
 {
     GST_OBJECT_LOCK(self);
     const GstClockTime stop = self->segment.stop;
     GST_OBJECT_UNLOCK(self);
-    return GST_CLOCK_TIME_IS_VALID(stop) && (GstClockTime)entry->start_ms * GST_MSECOND >= stop;
+    return GST_CLOCK_TIME_IS_VALID(stop) && span->start >= stop;
 }
 
 static void src_loop(gpointer user_data)
@@ -490,14 +489,15 @@ static void src_loop(gpointer user_data)
     if (self->need_tags && self->opened.source)
         push_tags(self);
     const TextsubsGstTextOptions options = {self->markup, zntextsubs_get_default_style()};
-    TextsubsGstEntry entry = {0, FALSE, 0, NULL};
-    if (!self->opened.source || !textsubs_gst_source_next(self->opened.source, &options, &entry) ||
-        past_segment_stop(self, &entry)) {
-        g_free(entry.text);
+    TextsubsGstSpan span = {0, 0, NULL};
+    if (!self->opened.source ||
+        !textsubs_gst_screen_next(&self->screen, self->opened.source, &options, open_duration(self), &span) ||
+        past_segment_stop(self, &span)) {
+        g_free(span.text);
         pause_with_eos(self);
         return;
     }
-    const GstFlowReturn flow = send_entry(self, &entry);
+    const GstFlowReturn flow = send_span(self, &span);
     if (flow == GST_FLOW_OK)
         return;
     GST_DEBUG_OBJECT(self, "pausing: %s", gst_flow_get_name(flow));
@@ -539,6 +539,7 @@ static gboolean handle_seek(TextsubsParse *self, GstEvent *event)
     GST_OBJECT_UNLOCK(self);
     if (self->opened.source)
         textsubs_gst_source_seek(self->opened.source, start_ms);
+    textsubs_gst_screen_clear(&self->screen);
     self->need_segment = TRUE;
     self->seqnum = seqnum;
     if (flush) {
@@ -702,6 +703,7 @@ static void finalize(GObject *object)
 {
     TextsubsParse *self = TEXTSUBS_PARSE(object);
     textsubs_gst_opened_file_clear(&self->opened);
+    textsubs_gst_screen_clear(&self->screen);
     if (self->track)
         zntextsubs_close(self->track);
     g_free(self->subtitle_encoding);

@@ -1,8 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * textsubsparse: reads a whole external subtitle file (SubRip, SSA, ASS,
- * MicroDVD, SAMI) with textsubs and sends one text buffer per entry, in
- * pango markup or plain UTF-8, timed by the entry's start and end.
+ * MicroDVD, SAMI) with textsubs and sends what is on screen as text
+ * buffers, in pango markup or plain UTF-8: one per entry, or, where entries
+ * overlap, one per span between starts and ends holding every entry shown.
  */
 #ifndef TEXTSUBS_GST_TEXTSUBSPARSE_H
 #define TEXTSUBS_GST_TEXTSUBSPARSE_H

@@ -91,6 +91,10 @@ PLAYBIN_CASES = [
     ("sample.sub", [2000, 5000, 8000], [500, 3500, 6500]),  # frames at the video's rate, 25/1
 ]
 PLAYBIN_VIDEO_SECONDS = 20
+# In sample.ass a sign (2-6 s) shows over a line of dialogue (1-4 s): the time
+# when both show, and a time when each shows alone.
+OVERLAP_SAMPLE = "sample.ass"
+OVERLAP_TIMES = (2500, [1500, 4250])
 
 # Files not in UTF-8, written by the test: (name, bytes, the text on screen).
 # GStreamer's type finding takes the marked UTF-16 script for text/utf-16
@@ -121,18 +125,31 @@ def check_film(name, video, subtitles, with_text, without_text, env, renderer, t
     """playbin plugs renderer alone and its frames show each entry in its
     middle and nothing between, played through and after a flushing seek to
     each time (the two the same). texts, a list, gets what a parser sent
-    while playing (see grab_frames)."""
+    while playing (see grab_frames). The text pixels played at each time,
+    None when it failed."""
     times = sorted(with_text + without_text)
     plugged, played, problem = grab_frames(video, subtitles, times, env, play=True, texts=texts)
     _, sought, seek_problem = grab_frames(video, subtitles, times, env)
     print(f"{name}: plugged {plugged}, played {played}, after seeks {sought}")
     if problem or seek_problem or plugged != [renderer]:
         fail(f"{name}: plugged {plugged}\n{problem or seek_problem or ''}")
-        return
+        return None
     check_frames(name, "played", played, with_text, without_text)
     check_frames(name, "after a seek", sought, with_text, without_text)
     if played != sought:
         fail(f"{name}: frames after seeks {sought} differ from the frames played {played}")
+    return played
+
+
+def check_overlap(played):
+    """While two entries overlap, the frame shows both: more text than either
+    alone."""
+    both, alone = OVERLAP_TIMES
+    most_alone = max(played.get(time, 0) for time in alone)
+    print(f"{OVERLAP_SAMPLE}: {played.get(both)} text pixels at {both} ms, {most_alone} at most alone")
+    if played.get(both, 0) <= most_alone:
+        fail(f"{OVERLAP_SAMPLE}: {played.get(both)} text pixels at {both} ms with two entries on screen, "
+             f"{most_alone} with one of them alone")
 
 
 def check_playbin(samples_dir, work_dir, env):
@@ -149,8 +166,12 @@ def check_playbin(samples_dir, work_dir, env):
         return
     file_texts = {}
     for name, with_text, without_text in PLAYBIN_CASES:
-        check_film(name, video, os.path.join(samples_dir, name), with_text, without_text, env, "textsubsparse",
-                   texts=file_texts.setdefault(name, []))
+        if name == OVERLAP_SAMPLE:
+            with_text = with_text + OVERLAP_TIMES[1]
+        played = check_film(name, video, os.path.join(samples_dir, name), with_text, without_text, env,
+                            "textsubsparse", texts=file_texts.setdefault(name, []))
+        if name == OVERLAP_SAMPLE and played is not None:
+            check_overlap(played)
     check_playbin_matroska(samples_dir, video, work_dir, env, file_texts[MATROSKA_SAMPLE])
     check_playbin_charsets(video, work_dir, env)
     ranks = ",".join(filter(None, [env.get("GST_PLUGIN_FEATURE_RANK"), "textsubsparse:NONE"]))
@@ -173,8 +194,9 @@ def check_playbin_matroska(samples_dir, video, work_dir, env, file_texts):
     """The ASS sample as a Matroska film's own track (mkvmerge), with the
     overlay ranked down as in all these tests: playbin plugs textsubsparse,
     which sends for each event, at its time, the text it sends for that
-    line of the file, and the frames show each entry in its middle and
-    nothing between, played through and after seeks."""
+    line of the file (there with the lines still on screen above it), and
+    the frames show each entry in its middle and nothing between, played
+    through and after seeks."""
     film = os.path.join(work_dir, "film.mkv")
     done = subprocess.run(["mkvmerge", "-q", "-o", film, video, os.path.join(samples_dir, MATROSKA_SAMPLE)],
                           capture_output=True, text=True)
@@ -189,8 +211,12 @@ def check_playbin_matroska(samples_dir, video, work_dir, env, file_texts):
     start, words = MATROSKA_FIRST_TEXT
     if not any(time == start and words in text for time, text in texts):
         fail(f"{name}: sent {texts}, want {words!r} at {start} ms")
-    if sorted(texts) != sorted(file_texts):
-        fail(f"{name}: sent {sorted(texts)}, for the file {sorted(file_texts)}")
+    # The file sends what is on screen, the lines that started before first.
+    unmatched = [(time, text) for time, text in texts
+                 if not any(start == time and (sent == text or sent.endswith("\n" + text))
+                            for start, sent in file_texts)]
+    if unmatched or not texts:
+        fail(f"{name}: sent {unmatched or texts}, not the last line the file sends then: {sorted(file_texts)}")
 
 
 def check_playbin_charsets(video, work_dir, env):

@@ -38,18 +38,25 @@ MISSED_FRAME_TRIES = 3
 RULE_DIFFERENCES = {
     "exo-ass-tags-3digit-seconds.srt":
         "SubRip timing lines with three-digit seconds, which the library's fixed layout rejects",
+    "subtitlesparser-fps12.5.sub":
+        "entries that overlap go out span by span, and textoverlay leaves the frames just after a "
+        "change of text inside a frame blank, with either parser, here within spans of a few frames",
 }
 
 
 def middles(times):
-    """The middle in ms of each entry starting in the minute from the first
-    entry's start."""
+    """The middle in ms of each buffer starting in the minute from the first
+    buffer's start. Where entries overlap ours sends what is on screen span
+    by span; a span shorter than a frame may show on no frame, and has no
+    middle to take."""
     starts = [start for start, _ in times if start is not None]
     if not starts:
         return set()
     window_end = min(starts) + WINDOW_MS * 1_000_000
+    frame = 1_000_000_000 // VIDEO_RATE
     return {(start + min(duration or 0, LONGEST_SHOWN_MS * 1_000_000) // 2) // 1_000_000
-            for start, duration in times if start is not None and start < window_end}
+            for start, duration in times
+            if start is not None and start < window_end and (duration is None or duration >= frame)}
 
 
 def entry_middles(path, ours_env, theirs_env):

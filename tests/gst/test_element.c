@@ -11,6 +11,7 @@
 #include "diagnose_bridge.h"
 #include "element_run.h"
 #include "fuzz_seeds.h"
+#include "screen_spans.h"
 #include "textsubs.h"
 
 #define SUBRIP_CAPS "application/x-subtitle"
@@ -61,7 +62,8 @@ static const struct {
     {"sample.ssa", "application/x-ssa", "1000+2000 3500+2500 6500+2500",
      "<span foreground=\"#FFFF00\" style=\"italic\" font_family=\"Times New Roman\" size=\"32768\">THE QUIET "
      "ORCHARD</span>"},
-    {"sample.ass", "application/x-ass", "1000+3000 2000+4000 4500+2500 8000+4000 12000+4000 16500+2500",
+    /* The sign over the dialogue goes out with it, span by span. */
+    {"sample.ass", "application/x-ass", "1000+1000 2000+2000 4000+500 4500+1500 6000+1000 8000+4000 12000+4000 16500+2500",
      "<span font_family=\"DejaVu Sans\" size=\"49152\">The lamp has not gone out in forty years.</span>"},
     {"karaoke.ass", "application/x-ass", "1000+4000 6000+4000 11000+3000",
      "<span foreground=\"#FFD0A0\" weight=\"bold\" font_family=\"Serif\" size=\"30720\">Karaoke</span>"},
@@ -93,7 +95,7 @@ GST_START_TEST(test_format_choice)
         const char *properties;
         const char *times;
     } cases[] = {
-        {"sample.ass", NULL, NULL, "1000+3000 2000+4000 4500+2500 8000+4000 12000+4000 16500+2500"},
+        {"sample.ass", NULL, NULL, "1000+1000 2000+2000 4000+500 4500+1500 6000+1000 8000+4000 12000+4000 16500+2500"},
         {"sample.smi", NULL, NULL, "1000+2000 4000+5000"},
         {"sample.sub", NULL, "format=microdvd video-fps=50/1", "500+1000 2000+1000 3500+1000"},
         {"sample.srt", "application/x-ass", "format=srt", "1000+2500 4000+2000 7250+1750"},
@@ -191,6 +193,83 @@ GST_START_TEST(test_flushing_seek)
         element_run_free(run);
     }
     g_free(path);
+}
+GST_END_TEST;
+
+/* The texts of a run's buffers joined with '|'. */
+static gchar *joined_texts(const ElementRun *run)
+{
+    GString *joined = g_string_new(NULL);
+    for (guint i = 0; i < run->texts->len; i++)
+        g_string_append_printf(joined, "%s%s", i ? "|" : "", (const char *)g_ptr_array_index(run->texts, i));
+    return g_string_free(joined, FALSE);
+}
+
+/* Entries that overlap go out as what is on screen: a buffer from every
+ * start or end to the next, with the text of each entry shown then on
+ * lines of its own, in start order (file order among equal starts); a seek
+ * into a span sends it clipped, with the entries that started before. */
+GST_START_TEST(test_overlapping_entries)
+{
+    static const struct {
+        const char *label;
+        const char *srt; /* after the cue "1\n"; entries a, b, c */
+        gint64 seek_ms;
+        const char *times;
+        const char *texts;
+    } cases[] = {
+        {"nested", "00:00:01,000 --> 00:00:05,000\na\n\n2\n00:00:02,000 --> 00:00:03,000\nb\n", NO_SEEK,
+         "1000+1000 2000+1000 3000+2000", "a|a\nb|a"},
+        {"chained",
+         "00:00:01,000 --> 00:00:03,000\na\n\n2\n00:00:02,000 --> 00:00:04,000\nb\n\n"
+         "3\n00:00:03,000 --> 00:00:05,000\nc\n",
+         NO_SEEK, "1000+1000 2000+1000 3000+1000 4000+1000", "a|a\nb|b\nc|c"},
+        {"equal starts", "00:00:01,000 --> 00:00:03,000\na\n\n2\n00:00:01,000 --> 00:00:02,000\nb\n", NO_SEEK,
+         "1000+1000 2000+1000", "a\nb|a"},
+        {"equal ends", "00:00:01,000 --> 00:00:03,000\na\n\n2\n00:00:02,000 --> 00:00:03,000\nb\n", NO_SEEK,
+         "1000+1000 2000+1000", "a|a\nb"},
+        {"one ends as the next starts",
+         "00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:02,000 --> 00:00:03,000\nb\n", NO_SEEK,
+         "1000+1000 2000+1000", "a|b"},
+        {"seek into a span", "00:00:01,000 --> 00:00:05,000\na\n\n2\n00:00:02,000 --> 00:00:03,000\nb\n", 2500,
+         "2500+500 3000+2000", "a\nb|a"},
+        {"seek past a nested entry",
+         "00:00:01,000 --> 00:00:05,000\na\n\n2\n00:00:02,000 --> 00:00:03,000\nb\n", 4000, "4000+1000", "a"},
+    };
+    for (guint i = 0; i < G_N_ELEMENTS(cases); i++) {
+        gchar *file = g_strconcat("1\n", cases[i].srt, NULL);
+        const ElementRunOptions options = {SUBRIP_CAPS, NULL, "text/x-raw,format=utf8", cases[i].seek_ms};
+        ElementRun *run = element_run((const guint8 *)file, strlen(file), &options);
+        fail_unless(run->error == NULL, "%s: %s", cases[i].label, run->error);
+        gchar *texts = joined_texts(run);
+        fail_unless(strcmp(run->times->str, cases[i].times) == 0, "%s: times %s", cases[i].label, run->times->str);
+        fail_unless(strcmp(texts, cases[i].texts) == 0, "%s: texts %s", cases[i].label, texts);
+        g_free(texts);
+        element_run_free(run);
+        g_free(file);
+    }
+}
+GST_END_TEST;
+
+/* At most TEXTSUBS_GST_MAX_ON_SCREEN entries show at once: one more that
+ * starts with them is left out. */
+GST_START_TEST(test_entries_on_screen_limit)
+{
+    GString *file = g_string_new(NULL);
+    GString *expected = g_string_new(NULL);
+    for (guint i = 0; i <= TEXTSUBS_GST_MAX_ON_SCREEN; i++) {
+        g_string_append_printf(file, "%u\n00:00:01,000 --> 00:00:02,000\nline %u\n\n", i + 1, i);
+        if (i < TEXTSUBS_GST_MAX_ON_SCREEN)
+            g_string_append_printf(expected, "%sline %u", i ? "\n" : "", i);
+    }
+    const ElementRunOptions options = {SUBRIP_CAPS, NULL, "text/x-raw,format=utf8", NO_SEEK};
+    ElementRun *run = element_run((const guint8 *)file->str, file->len, &options);
+    fail_unless(run->error == NULL, "%s", run->error);
+    fail_unless_equals_string(run->times->str, "1000+1000");
+    fail_unless_equals_string(g_ptr_array_index(run->texts, 0), expected->str);
+    element_run_free(run);
+    g_string_free(expected, TRUE);
+    g_string_free(file, TRUE);
 }
 GST_END_TEST;
 
@@ -616,6 +695,7 @@ GST_END_TEST;
 typedef struct {
     GstClockTime start, duration;
     gchar *line;
+    gchar *dialogue; /* the script's line it was split from, or NULL */
 } TrackEvent;
 
 /* The harness with a track's caps: the media type with the header as
@@ -675,7 +755,8 @@ static gchar *split_script(const char *script, GArray *events)
         gchar **fields = g_strsplit(lines[i] + strlen("Dialogue:"), ",", 4);
         fail_unless(g_strv_length(fields) == 4, "%s", lines[i]);
         const GstClockTime start = script_time(fields[1]), end = script_time(fields[2]);
-        TrackEvent event = {start, end - start, g_strdup_printf("%u,%s,%s", events->len, g_strstrip(fields[0]), fields[3])};
+        TrackEvent event = {start, end - start, g_strdup_printf("%u,%s,%s", events->len, g_strstrip(fields[0]), fields[3]),
+                            g_strdup(lines[i])};
         guint at = events->len;
         while (at > 0 && g_array_index(events, TrackEvent, at - 1).start > start)
             at--;
@@ -697,7 +778,7 @@ static void read_seed_as_track(const gchar *path)
     GstHarness *h = track_harness("application/x-ass", data, size, NULL);
     gchar **lines = g_strsplit(data, "\n", SEED_EVENTS);
     for (guint l = 0; lines[l]; l++) {
-        const TrackEvent event = {l * GST_SECOND / 4, GST_SECOND, lines[l]};
+        const TrackEvent event = {l * GST_SECOND / 4, GST_SECOND, lines[l], NULL};
         push_track_event(h, &event);
     }
     g_strfreev(lines);
@@ -714,12 +795,13 @@ static void read_seed_as_track(const gchar *path)
 static void clear_track_event(gpointer event)
 {
     g_free(((TrackEvent *)event)->line);
+    g_free(((TrackEvent *)event)->dialogue);
 }
 
 /* Each Dialogue line of a script, as a Matroska track's event, comes out at
- * once with the event's own times and the text the element sends for that
- * line when it reads the whole file; pango markup or plain text as
- * downstream takes it. */
+ * once with the event's own times and the text the element sends for a
+ * file of the header and that line alone (a whole file sends overlapping
+ * lines together); pango markup or plain text as downstream takes it. */
 GST_START_TEST(test_track_events)
 {
     static const struct {
@@ -737,27 +819,30 @@ GST_START_TEST(test_track_events)
         gchar *script = NULL;
         fail_unless(g_file_get_contents(path, &script, NULL, NULL));
         const ElementRunOptions options = {cases[c].media_type, NULL, cases[c].sink_caps, NO_SEEK};
-        ElementRun *whole = element_run_file(path, &options);
         GArray *events = g_array_new(FALSE, FALSE, sizeof(TrackEvent));
         g_array_set_clear_func(events, clear_track_event);
         gchar *header = split_script(script, events);
         GstHarness *h = track_harness(cases[c].media_type, header, strlen(header), cases[c].sink_caps);
-        GString *times = g_string_new(NULL);
         for (guint e = 0; e < events->len; e++) {
             const TrackEvent *event = &g_array_index(events, TrackEvent, e);
+            gchar *alone = g_strconcat(header, event->dialogue, "\n", NULL);
+            ElementRun *file = element_run((const guint8 *)alone, strlen(alone), &options);
+            fail_unless(file->texts->len == 1, "%s: %s", path, event->dialogue);
             push_track_event(h, event);
             GstBuffer *buffer = gst_harness_pull(h);
+            GString *times = g_string_new(NULL);
             append_time(times, GST_BUFFER_PTS(buffer), GST_BUFFER_DURATION(buffer));
+            fail_unless_equals_string(times->str, file->times->str);
             gchar *text = buffer_text(buffer);
-            fail_unless_equals_string(text, g_ptr_array_index(whole->texts, e));
+            fail_unless_equals_string(text, g_ptr_array_index(file->texts, 0));
             g_free(text);
+            g_string_free(times, TRUE);
+            element_run_free(file);
+            g_free(alone);
         }
-        fail_unless_equals_string(times->str, whole->times->str);
-        g_string_free(times, TRUE);
         gst_harness_teardown(h);
         g_free(header);
         g_array_unref(events);
-        element_run_free(whole);
         g_free(script);
         g_free(path);
     }
@@ -776,8 +861,8 @@ GST_START_TEST(test_track_stream)
     segment.start = segment.time = segment.position = 3 * GST_SECOND;
     segment.base = GST_SECOND;
     gst_harness_push_event(h, gst_event_new_segment(&segment));
-    const TrackEvent shown = {4 * GST_SECOND, 2 * GST_SECOND, (gchar *)"0,0,Default,,0,0,0,,Shown"};
-    const TrackEvent empty = {7 * GST_SECOND, GST_SECOND, (gchar *)"1,0,Default,,0,0,0,,{\\i1}"};
+    const TrackEvent shown = {4 * GST_SECOND, 2 * GST_SECOND, (gchar *)"0,0,Default,,0,0,0,,Shown", NULL};
+    const TrackEvent empty = {7 * GST_SECOND, GST_SECOND, (gchar *)"1,0,Default,,0,0,0,,{\\i1}", NULL};
     push_track_event(h, &shown);
     push_track_event(h, &empty);
     gst_harness_push_event(h, gst_event_new_gap(9 * GST_SECOND, GST_SECOND));
@@ -840,6 +925,8 @@ static Suite *textsubsparse_suite(void)
     tcase_add_test(tc, test_microdvd_rate);
     tcase_add_test(tc, test_negotiation);
     tcase_add_test(tc, test_flushing_seek);
+    tcase_add_test(tc, test_overlapping_entries);
+    tcase_add_test(tc, test_entries_on_screen_limit);
     tcase_add_test(tc, test_size_limit);
     tcase_add_test(tc, test_unreadable_file);
     tcase_add_test(tc, test_escaping);
