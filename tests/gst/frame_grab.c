@@ -10,7 +10,9 @@
  * flushing, accurate seek in PAUSED to some frames before it, and the frame
  * is the one played then, once a parser's subtitles have followed the seek;
  * --play plays the file through once instead and takes, for each time, the
- * frame shown then. SUBTITLES "-" plays the video's
+ * frame shown then. Frames are taken as fast as they come, not in real time;
+ * a renderer is kept waiting for a file's text as the clock lets it in real
+ * time. SUBTITLES "-" plays the video's
  * own subtitle track. Prints "plugged FACTORY" for each subtitle parser or
  * renderer playbin plugged, "text PTS_MS TEXT" for each buffer it sends (line breaks
  * as \n), and "TIME_MS PIXELS" per time; --png also saves each
@@ -107,6 +109,7 @@ typedef struct {
     GCond changed;
     GstPad *pad; /* the renderer's subtitle sink pad, once plugged */
     TextState state;
+    gboolean from_file; /* the subtitles are an external file's */
 } TextWatch;
 
 static TextState next_text_state(TextState state, GstPadProbeInfo *info)
@@ -187,6 +190,48 @@ static gboolean wait_for_text_seek(TextWatch *watch)
     return settled;
 }
 
+/* subtitleoverlay tells textoverlay not to wait for text, so a frame gets
+ * the text that has arrived by then. Played in real time a file's parser
+ * keeps well ahead; taken as fast as frames come, the next text can arrive
+ * just after the frame it covers. The renderer is kept waiting, as the
+ * clock lets it in real time. */
+static void keep_waiting_for_text(GObject *renderer, GParamSpec *pspec, gpointer user_data)
+{
+    (void)pspec, (void)user_data;
+    gboolean wait = TRUE;
+    g_object_get(renderer, "wait-text", &wait, NULL);
+    if (!wait)
+        g_object_set(renderer, "wait-text", TRUE, NULL);
+}
+
+static void wait_for_file_text(GstElement *renderer)
+{
+    if (!g_object_class_find_property(G_OBJECT_GET_CLASS(renderer), "wait-text"))
+        return;
+    g_signal_connect(renderer, "notify::wait-text", G_CALLBACK(keep_waiting_for_text), NULL);
+    keep_waiting_for_text(G_OBJECT(renderer), NULL, NULL);
+}
+
+/* A renderer takes video and subtitles on two sink pads, the video's named
+ * video_sink; textoverlay is one, though its klass does not say so. */
+static gboolean is_renderer(GstElement *element)
+{
+    if (GST_IS_BIN(element))
+        return FALSE;
+    GstPad *video = gst_element_get_static_pad(element, "video_sink");
+    if (!video)
+        return FALSE;
+    gst_object_unref(video);
+    return element->numsinkpads == 2;
+}
+
+static void watch_renderer(TextWatch *watch, GstElement *renderer)
+{
+    watch_subtitle_pad(watch, renderer);
+    if (watch->from_file)
+        wait_for_file_text(renderer);
+}
+
 /* Subtitle parsers and renderers as playbin plugs them, anywhere in its
  * bins, and the text the parsers send. */
 static void on_element_added(GstBin *bin, GstBin *sub_bin, GstElement *element, gpointer user_data)
@@ -194,9 +239,10 @@ static void on_element_added(GstBin *bin, GstBin *sub_bin, GstElement *element, 
     (void)bin, (void)sub_bin;
     GstElementFactory *factory = gst_element_get_factory(element);
     const char *klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : NULL;
+    if (is_renderer(element))
+        watch_renderer(user_data, element);
     if (klass && strstr(klass, "Overlay/Subtitle") && !GST_IS_BIN(element)) { /* not subtitleoverlay itself */
         printf("plugged %s\n", GST_OBJECT_NAME(factory));
-        watch_subtitle_pad(user_data, element);
         return;
     }
     if (!klass || !strstr(klass, "Parser/Subtitle"))
@@ -403,6 +449,7 @@ int main(int argc, char **argv)
     parse_arguments(argc, argv, &options);
     GstElement *sink = NULL;
     TextWatch watch = {0};
+    watch.from_file = options.subtitle_uri != NULL;
     g_mutex_init(&watch.lock);
     g_cond_init(&watch.changed);
     GstElement *playbin = make_playbin(&options, &watch, &sink);
