@@ -38,9 +38,6 @@ MISSED_FRAME_TRIES = 3
 RULE_DIFFERENCES = {
     "exo-ass-tags-3digit-seconds.srt":
         "SubRip timing lines with three-digit seconds, which the library's fixed layout rejects",
-    "subtitlesparser-fps12.5.sub":
-        "entries that overlap go out span by span, and textoverlay leaves the frames just after a "
-        "change of text inside a frame blank, with either parser, here within spans of a few frames",
 }
 
 
@@ -74,9 +71,8 @@ def compare_file(path, times, video, ours_env, theirs_env):
         return {}, [], [], []
     ours_plugged, ours, our_error = grab_frames(video, path, times, ours_env)
     theirs_plugged, theirs, their_error = grab_frames(video, path, times, theirs_env)
-    # textoverlay holds one text buffer at a time: where entries overlap, the
-    # next can reach it just after the frame that should show it, with
-    # either parser. A frame where only theirs shows text is taken again.
+    # A frame where only theirs shows text is taken again before it counts,
+    # so that one a loaded machine got wrong once does not fail the run.
     for _ in range(MISSED_FRAME_TRIES):
         missed = [t for t in times if theirs.get(t, 0) >= MIN_TEXT_PIXELS > ours.get(t, 0)]
         if not missed:
